@@ -1,0 +1,59 @@
+// fleets.dat: 54-byte fleet records, chained per empire.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "gamedb/bytes.h"
+
+namespace va {
+
+constexpr int kMaxFleetShips = 3000;
+constexpr int kMaxUnitsPerEmpire = 500;  // fleets and starbases together
+
+struct FleetRecord {
+  static constexpr size_t kSize = 54;
+
+  uint16_t fleet_id = 0;
+  uint8_t owner = 0;
+  uint16_t next = 0;
+  uint16_t self = 0;
+  uint16_t prev = 0;
+  uint8_t max_speed = 0;
+  uint8_t speed = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  double frac_x = 0.5;
+  double frac_y = 0.5;
+  double z = 0;
+  uint8_t mission = 0;
+  uint8_t target_x = 0;
+  uint8_t target_y = 0;
+  uint8_t target_z = 0;
+  uint16_t target_id = 0;
+  uint8_t roe = 0;
+  uint16_t battleships = 0;
+  uint16_t cruisers = 0;
+  uint16_t destroyers = 0;
+  uint16_t empty_transports = 0;
+  uint16_t loaded_transports = 0;
+  uint16_t etacs = 0;
+  uint16_t scouts = 0;
+
+  std::array<uint8_t, kSize> raw{};
+
+  static FleetRecord Decode(Bytes bytes);
+  std::array<uint8_t, kSize> Encode() const;
+
+  int TotalShips() const {
+    return battleships + cruisers + destroyers + empty_transports + loaded_transports + etacs + scouts;
+  }
+  int Warships() const { return battleships + cruisers + destroyers; }
+  bool HasWarships() const { return Warships() > 0; }
+};
+
+// The lowest speed of the ship kinds present: battleship 4, cruiser 5,
+// destroyer 6, transport 5, ETAC 3, scout 6; 7 when none is present.
+uint8_t MaxSpeed(const FleetRecord& fleet);
+
+}  // namespace va

@@ -1,0 +1,31 @@
+#include "gamedb/game_header.h"
+
+namespace va {
+namespace {
+constexpr size_t kYear = 0, kEmpireCount = 2, kDays = 3;
+}
+
+GameHeader GameHeader::Decode(Bytes b) {
+  GameHeader h;
+  std::copy(b.begin(), b.begin() + kSize, h.raw.begin());
+  h.year = GetU16(b, kYear);
+  h.empire_count = GetU8(b, kEmpireCount);
+  for (int d = 1; d <= 7; ++d) h.maintenance_days[d] = GetU8(b, kDays + d - 1) != 0;
+  return h;
+}
+
+std::array<uint8_t, GameHeader::kSize> GameHeader::Encode() const {
+  auto out = raw;
+  PutU16(out, kYear, year);
+  PutU8(out, kEmpireCount, empire_count);
+  for (int d = 1; d <= 7; ++d) PutFlag(out, kDays + d - 1, maintenance_days[d]);
+  return out;
+}
+
+int GameHeader::MapSize() const {
+  for (int b = 1; b <= 16; ++b)
+    if (b * b == empire_count) return 9 * b;
+  return 0;
+}
+
+}  // namespace va

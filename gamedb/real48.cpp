@@ -1,0 +1,60 @@
+#include "gamedb/real48.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace va {
+
+double Real48ToDouble(Bytes six) {
+  int exponent = six[0];
+  if (exponent == 0) return 0.0;
+  uint64_t mantissa = 0;
+  for (int i = 5; i >= 1; --i) mantissa = (mantissa << 8) | six[i];
+  bool negative = (mantissa >> 39) & 1;
+  mantissa &= (uint64_t{1} << 39) - 1;
+  double value = std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa), -39), exponent - 129);
+  return negative ? -value : value;
+}
+
+Real48Bytes DoubleToReal48(double value) {
+  Real48Bytes out{};
+  if (value == 0.0 || std::isnan(value)) return out;
+  bool negative = value < 0;
+  double magnitude = std::fabs(value);
+  int e2 = 0;
+  double fraction = std::frexp(magnitude, &e2);  // magnitude = fraction * 2^e2, fraction in [0.5, 1)
+  // (1 + m/2^39) * 2^(E-129) with 1 + m/2^39 = 2 * fraction.
+  int exponent = e2 - 1 + 129;
+  uint64_t mantissa = 0;
+  if (std::isinf(magnitude) || exponent > 255) {
+    exponent = 255;
+    mantissa = (uint64_t{1} << 39) - 1;
+  } else {
+    double scaled = (2.0 * fraction - 1.0) * std::ldexp(1.0, 39);
+    mantissa = static_cast<uint64_t>(std::llround(scaled));
+    if (mantissa >> 39) {  // rounding carried into the hidden bit
+      mantissa = 0;
+      ++exponent;
+      if (exponent > 255) {
+        exponent = 255;
+        mantissa = (uint64_t{1} << 39) - 1;
+      }
+    }
+    if (exponent < 1) return out;
+  }
+  if (negative) mantissa |= uint64_t{1} << 39;
+  out[0] = static_cast<uint8_t>(exponent);
+  for (int i = 1; i <= 5; ++i) {
+    out[i] = static_cast<uint8_t>(mantissa & 0xFF);
+    mantissa >>= 8;
+  }
+  return out;
+}
+
+void PutReal(MutableBytes b, size_t at, double value) {
+  if (Real48ToDouble(Bytes(b.data() + at, 6)) == value) return;
+  Real48Bytes six = DoubleToReal48(value);
+  std::memcpy(b.data() + at, six.data(), 6);
+}
+
+}  // namespace va

@@ -1,0 +1,302 @@
+#include "platform/game_dir.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace va {
+
+std::string LowerName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+GameDir::GameDir(std::string path) : path_(path.empty() ? "." : std::move(path)) {
+  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+}
+
+std::string GameDir::Join(std::string_view file) const { return path_ + "/" + std::string(file); }
+
+void GameDir::SetError(std::string_view what) const {
+  last_error_ = std::string(what) + ": " + std::strerror(errno);
+}
+
+std::vector<std::string> GameDir::List() const {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path_.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.emplace_back(e->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+int GameDir::Lookup(std::string_view name, std::string& found) const {
+  std::string want = LowerName(name);
+  int matches = 0;
+  found.clear();
+  for (const std::string& entry : List()) {
+    if (LowerName(entry) == want) {
+      found = entry;
+      ++matches;
+    }
+  }
+  if (matches > 1) last_error_ = "two spellings of " + std::string(name) + " in " + path_;
+  return matches;
+}
+
+std::string GameDir::FindName(std::string_view name) const {
+  std::string found;
+  return Lookup(name, found) == 1 ? found : std::string();
+}
+
+std::vector<std::string> GameDir::DuplicateSpellings() const {
+  std::map<std::string, int> counts;
+  for (const std::string& entry : List()) ++counts[LowerName(entry)];
+  std::vector<std::string> out;
+  for (const auto& [name, n] : counts)
+    if (n > 1) out.push_back(name);
+  return out;
+}
+
+std::string GameDir::PathFor(std::string_view name) const {
+  std::string found;
+  int matches = Lookup(name, found);
+  if (matches > 1) return "";
+  return Join(matches == 1 ? found : LowerName(name));
+}
+
+int64_t GameDir::Size(std::string_view name) const {
+  std::string real = FindName(name);
+  if (real.empty()) return -1;
+  struct stat st;
+  if (stat(Join(real).c_str(), &st) != 0) {
+    SetError("stat");
+    return -1;
+  }
+  return st.st_size;
+}
+
+bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
+  out.clear();
+  std::string real = FindName(name);
+  if (real.empty()) {
+    last_error_ = std::string(name) + ": not found";
+    return false;
+  }
+  int fd = open(Join(real).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError("open");
+    return false;
+  }
+  uint8_t buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError("read");
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  close(fd);
+  return true;
+}
+
+bool GameDir::ReadAt(std::string_view name, int64_t offset, std::span<uint8_t> bytes) const {
+  std::string real = FindName(name);
+  if (real.empty()) {
+    last_error_ = std::string(name) + ": not found";
+    return false;
+  }
+  int fd = open(Join(real).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError("open");
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (done != bytes.size()) last_error_ = std::string(name) + ": short read";
+  return done == bytes.size();
+}
+
+static bool WriteFully(int fd, const uint8_t* data, size_t size, int64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = offset >= 0 ? pwrite(fd, data + done, size - done, offset + static_cast<int64_t>(done))
+                            : write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool GameDir::WriteAt(std::string_view name, int64_t offset, std::span<const uint8_t> bytes) {
+  std::string path = PathFor(name);
+  if (path.empty()) return false;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError("open");
+    return false;
+  }
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), offset);
+  if (!ok) SetError("write");
+  if (close(fd) != 0 && ok) {
+    SetError("close");
+    ok = false;
+  }
+  return ok;
+}
+
+int64_t GameDir::Append(std::string_view name, std::span<const uint8_t> bytes) {
+  std::string path = PathFor(name);
+  if (path.empty()) return -1;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError("open");
+    return -1;
+  }
+  off_t at = lseek(fd, 0, SEEK_END);
+  bool ok = at >= 0 && WriteFully(fd, bytes.data(), bytes.size(), -1);
+  if (!ok) SetError("write");
+  if (close(fd) != 0) ok = false;
+  return ok ? at : -1;
+}
+
+bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) {
+  std::string target = PathFor(name);
+  if (target.empty()) return false;
+  std::string temp = Join("." + LowerName(name) + ".tmp." + std::to_string(getpid()));
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError("create");
+    return false;
+  }
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Keeping the owner needs privileges; the group is enough for a BBS.
+    }
+  }
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1);
+  if (!ok) SetError("write");
+  if (ok && fsync(fd) != 0) {
+    SetError("fsync");
+    ok = false;
+  }
+  if (close(fd) != 0 && ok) {
+    SetError("close");
+    ok = false;
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    SetError("rename");
+    ok = false;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<const uint8_t> bytes) {
+  std::string real;
+  if (Lookup(name, real) > 0) return CreateResult::kExists;
+  std::string path = Join(LowerName(name));
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return CreateResult::kExists;
+    SetError("create");
+    return CreateResult::kFailed;
+  }
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1);
+  close(fd);
+  if (!ok) {
+    SetError("write");
+    unlink(path.c_str());
+    return CreateResult::kFailed;
+  }
+  return CreateResult::kCreated;
+}
+
+bool GameDir::Remove(std::string_view name) {
+  std::string real = FindName(name);
+  if (real.empty()) {
+    last_error_ = std::string(name) + ": not found";
+    return false;
+  }
+  if (unlink(Join(real).c_str()) != 0) {
+    SetError("unlink");
+    return false;
+  }
+  return true;
+}
+
+bool GameDir::Rename(std::string_view from, std::string_view to) {
+  std::string source = FindName(from);
+  if (source.empty()) {
+    last_error_ = std::string(from) + ": not found";
+    return false;
+  }
+  std::string target = PathFor(to);
+  if (target.empty()) return false;
+  if (rename(Join(source).c_str(), target.c_str()) != 0) {
+    SetError("rename");
+    return false;
+  }
+  return true;
+}
+
+bool GameDir::Copy(std::string_view from, std::string_view to) {
+  std::vector<uint8_t> bytes;
+  return ReadAll(from, bytes) && ReplaceAll(to, bytes);
+}
+
+bool GameDir::Identity(std::string_view name, uint64_t& device, uint64_t& inode) const {
+  std::string real = FindName(name);
+  struct stat st;
+  if (real.empty() || stat(Join(real).c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
+uint64_t GameDir::FreeBytes() const {
+  struct statvfs vfs;
+  if (statvfs(path_.c_str(), &vfs) != 0) return 0;
+  return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+uint64_t AvailableMemoryBytes() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  uint64_t value = 0;
+  std::string unit;
+  while (meminfo >> key >> value >> unit) {
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+}
+
+}  // namespace va

@@ -1,0 +1,78 @@
+// The game directory: every game file is found without regard to case, files
+// this system creates are spelled in lower case, and whole-file replacement
+// goes through a temporary file that is fsynced and renamed into place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace va {
+
+class GameDir {
+ public:
+  // path: the directory; "" or "." means the current directory.
+  explicit GameDir(std::string path);
+
+  const std::string& path() const { return path_; }
+
+  // Full path of the file spelled `name` in any case; the lower-case spelling
+  // when no such file exists. Fails (returns "") when two spellings exist.
+  std::string PathFor(std::string_view name) const;
+  // The on-disk spelling of `name`, or "" when absent.
+  std::string FindName(std::string_view name) const;
+  bool Exists(std::string_view name) const { return !FindName(name).empty(); }
+  // Names that occur in more than one spelling (the program must stop).
+  std::vector<std::string> DuplicateSpellings() const;
+  // Every entry of the directory (not . and ..).
+  std::vector<std::string> List() const;
+
+  // File size in bytes, or -1 when absent or unreadable.
+  int64_t Size(std::string_view name) const;
+  bool ReadAll(std::string_view name, std::vector<uint8_t>& out) const;
+  // Reads exactly bytes.size() bytes at offset; false on a short read.
+  bool ReadAt(std::string_view name, int64_t offset, std::span<uint8_t> bytes) const;
+  // Writes at offset, creating the file (lower case) if needed.
+  bool WriteAt(std::string_view name, int64_t offset, std::span<const uint8_t> bytes);
+  // Appends, creating the file if needed; returns the offset written at, or -1.
+  int64_t Append(std::string_view name, std::span<const uint8_t> bytes);
+  // Replaces the whole file atomically (temporary file, fsync, rename), keeping
+  // the old file's spelling, mode and group.
+  bool ReplaceAll(std::string_view name, std::span<const uint8_t> bytes);
+  // Creates the file with `bytes` only if no file of that name (any case)
+  // exists; exactly one of two racing callers succeeds.
+  enum class CreateResult { kCreated, kExists, kFailed };
+  CreateResult CreateExclusive(std::string_view name, std::span<const uint8_t> bytes);
+  bool Remove(std::string_view name);
+  // Renames `from` over `to` atomically (to keeps its existing spelling).
+  bool Rename(std::string_view from, std::string_view to);
+  // Copies a whole file through ReplaceAll.
+  bool Copy(std::string_view from, std::string_view to);
+  // Device and inode of a file, for telling a replaced file from the one loaded.
+  bool Identity(std::string_view name, uint64_t& device, uint64_t& inode) const;
+
+  // Free bytes on the file system that holds the directory (statvfs).
+  uint64_t FreeBytes() const;
+
+  // errno text of the last failed operation.
+  const std::string& last_error() const { return last_error_; }
+
+ private:
+  std::string Join(std::string_view file) const;
+  // Number of entries spelled `name` in any case; `found` gets the last one.
+  int Lookup(std::string_view name, std::string& found) const;
+  void SetError(std::string_view what) const;
+
+  std::string path_;
+  mutable std::string last_error_;
+};
+
+// Lower-case ASCII copy.
+std::string LowerName(std::string_view name);
+
+// Available memory reported by the system, in bytes.
+uint64_t AvailableMemoryBytes();
+
+}  // namespace va

@@ -1,0 +1,101 @@
+#include "platform/game_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace va {
+namespace {
+
+class GameDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/gamedir-XXXXXX";
+    root_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  void Touch(const std::string& name, const std::string& text) {
+    std::ofstream(root_ + "/" + name, std::ios::binary) << text;
+  }
+  std::string root_;
+};
+
+TEST_F(GameDirTest, FindsFilesWithoutRegardToCaseAndCreatesLowerCase) {
+  Touch("PLAYER.DAT", "abc");
+  GameDir dir(root_ + "/");
+  EXPECT_EQ(dir.FindName("player.dat"), "PLAYER.DAT");
+  EXPECT_EQ(dir.Size("Player.Dat"), 3);
+  std::vector<uint8_t> bytes = {1, 2};
+  ASSERT_TRUE(dir.WriteAt("Fleets.Dat", 0, bytes));
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/fleets.dat"));
+  // Rewriting keeps the existing spelling.
+  ASSERT_TRUE(dir.ReplaceAll("player.dat", bytes));
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/PLAYER.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/player.dat"));
+  EXPECT_EQ(dir.Size("player.dat"), 2);
+}
+
+TEST_F(GameDirTest, TwoSpellingsAreRefused) {
+  Touch("Player.Dat", "a");
+  Touch("player.dat", "b");
+  GameDir dir(root_);
+  EXPECT_EQ(dir.FindName("PLAYER.DAT"), "");
+  EXPECT_EQ(dir.PathFor("player.dat"), "");
+  EXPECT_EQ(dir.DuplicateSpellings(), std::vector<std::string>{"player.dat"});
+}
+
+TEST_F(GameDirTest, RecordLevelReadWriteAndAppend) {
+  GameDir dir(root_);
+  std::vector<uint8_t> rec1(10, 1), rec2(10, 2);
+  EXPECT_EQ(dir.Append("x.dat", rec1), 0);
+  EXPECT_EQ(dir.Append("x.dat", rec2), 10);
+  std::vector<uint8_t> patch(10, 9);
+  ASSERT_TRUE(dir.WriteAt("x.dat", 10, patch));
+  std::vector<uint8_t> back(10);
+  ASSERT_TRUE(dir.ReadAt("X.DAT", 10, back));
+  EXPECT_EQ(back, patch);
+  EXPECT_FALSE(dir.ReadAt("x.dat", 15, back));  // short read at the end
+}
+
+TEST_F(GameDirTest, ReplaceAllKeepsModeAndLeavesNoTemporary) {
+  Touch("planets.dat", "old");
+  chmod((root_ + "/planets.dat").c_str(), 0640);
+  GameDir dir(root_);
+  std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  ASSERT_TRUE(dir.ReplaceAll("planets.dat", bytes));
+  struct stat st;
+  ASSERT_EQ(stat((root_ + "/planets.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.List().size(), 1u);
+}
+
+TEST_F(GameDirTest, ExclusiveCreationHasOneWinnerAcrossProcesses) {
+  GameDir dir(root_);
+  std::vector<uint8_t> zero = {0};
+  Touch("FLEETS.TOK", "");
+  EXPECT_EQ(dir.CreateExclusive("fleets.tok", zero), GameDir::CreateResult::kExists);
+  const int kProcs = 8;
+  pid_t pids[kProcs];
+  for (int i = 0; i < kProcs; ++i) {
+    pids[i] = fork();
+    if (pids[i] == 0) {
+      GameDir child(root_);
+      _exit(child.CreateExclusive("race.tok", zero) == GameDir::CreateResult::kCreated ? 0 : 1);
+    }
+  }
+  int winners = 0;
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++winners;
+  }
+  EXPECT_EQ(winners, 1);
+}
+
+}  // namespace
+}  // namespace va
