@@ -1,0 +1,65 @@
+#include "gamedb/real48.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace va {
+namespace {
+
+TEST(Real48Test, KnownBytes) {
+  struct Case {
+    double value;
+    Real48Bytes bytes;
+  } cases[] = {
+      {0.0, {0, 0, 0, 0, 0, 0}},
+      {0.5, {0x80, 0, 0, 0, 0, 0}},
+      {1.0, {0x81, 0, 0, 0, 0, 0}},
+      {100.0, {0x87, 0, 0, 0, 0, 0x48}},
+      {10000.0, {0x8E, 0, 0, 0, 0x40, 0x1C}},
+      {-1.0, {0x81, 0, 0, 0, 0, 0x80}},
+      {0.75, {0x80, 0, 0, 0, 0, 0x40}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoubleToReal48(c.value), c.bytes) << c.value;
+    EXPECT_EQ(Real48ToDouble(c.bytes), c.value) << c.value;
+  }
+}
+
+TEST(Real48Test, RoundTripsTheValuesTheGameStores) {
+  // Productions, stored points, positions in a sector and depths.
+  for (int i = 0; i <= 65535; i += 7) {
+    double whole = i;
+    EXPECT_EQ(Real48ToDouble(DoubleToReal48(whole)), whole);
+    double tenth = i / 10.0;
+    Real48Bytes six = DoubleToReal48(tenth);
+    EXPECT_NEAR(Real48ToDouble(six), tenth, std::fabs(tenth) * 1e-11);
+    // Re-encoding a decoded value gives the same bytes.
+    EXPECT_EQ(DoubleToReal48(Real48ToDouble(six)), six);
+  }
+  for (int week = 0; week <= 52; ++week) {
+    double step = week / 52.0;
+    EXPECT_NEAR(Real48ToDouble(DoubleToReal48(step)), step, 1e-11);
+  }
+}
+
+TEST(Real48Test, ZeroExponentIsZeroWhateverTheMantissa) {
+  Real48Bytes dirty = {0, 0x12, 0x34, 0x56, 0x78, 0x9A};
+  EXPECT_EQ(Real48ToDouble(dirty), 0.0);
+  // An unchanged zero keeps its bytes; a changed one is written cleanly.
+  std::array<uint8_t, 6> field = dirty;
+  PutReal(field, 0, 0.0);
+  EXPECT_EQ(field, dirty);
+  PutReal(field, 0, 1.0);
+  EXPECT_EQ(field, (Real48Bytes{0x81, 0, 0, 0, 0, 0}));
+}
+
+TEST(Real48Test, OutOfRangeValuesSaturate) {
+  EXPECT_EQ(DoubleToReal48(1e-60), (Real48Bytes{}));
+  Real48Bytes big = DoubleToReal48(1e60);
+  EXPECT_EQ(big[0], 255);
+  EXPECT_GT(Real48ToDouble(big), 1e37);
+}
+
+}  // namespace
+}  // namespace va
