@@ -1,0 +1,48 @@
+// Shared fixtures of the end-to-end tests: a temporary game directory and a
+// way to run the built programs in it as a sysop would.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace va::test {
+
+// Directory of the built programs (vautil, vamaint, vafix, vagame, vadump).
+std::string BinDir();
+std::string Program(const std::string& name);
+
+struct RunResult {
+  int exit_code = -1;  // -1 when killed by a signal
+  int signal = 0;
+  std::string out;     // standard output and standard error, interleaved
+};
+
+struct RunOptions {
+  std::string cwd;
+  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+  std::string input;                                     // fed to standard input, then closed
+  int timeout_ms = 60000;                                // killed with SIGKILL after this
+};
+
+RunResult Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);
+
+// A fresh directory under /tmp, removed again with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileText(const std::string& path);
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
+}  // namespace va::test
