@@ -1,0 +1,1 @@
+#include "door/call_control.h"
