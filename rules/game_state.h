@@ -1,0 +1,134 @@
+// The game as one maintenance run holds it in memory: the header and setup,
+// every empire, planet, fleet, starbase and IPBM record, the work list of all
+// mobile objects and the knowledge marks. The year's rules work on this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gamedb/empire_record.h"
+#include "gamedb/fleet_record.h"
+#include "gamedb/game_header.h"
+#include "gamedb/ipbm_record.h"
+#include "gamedb/planet_record.h"
+#include "gamedb/setup_record.h"
+#include "gamedb/starbase_record.h"
+
+namespace va {
+
+enum class WorkKind : uint8_t { kFleet = 1, kStarbase = 2, kIpbm = 3 };
+
+// One mobile object in play. `record` is its record number in its file
+// (fleets, bases or ipbms below); `number` its fleet_id, base_id or ipbm_id.
+struct WorkEntry {
+  uint8_t owner = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  bool alive = true;
+  WorkKind kind = WorkKind::kFleet;
+  bool in_system = false;
+  int record = 0;
+  uint16_t number = 0;
+  uint16_t key = 0;
+  // Record of the object in the work file (Main.Tem), fixed for the run so
+  // that the yearly reordering keeps each object's marks with the object.
+  int seen_record = 0;
+};
+
+// Knowledge marks an empire holds of a world (kept for one run only).
+enum KnowledgeMark : uint8_t {
+  kKnowNothing = 0,
+  kKnowViewed = 1,
+  kKnowScouted = 2,
+  kKnowColonized = 3,
+  kKnowInvaded = 4,
+  kKnowBombarded = 6,
+  kKnowBlitzed = 7,
+};
+
+// Which live work entries share a place (sector and in-system flag), so that
+// contacts are found without scanning every pair of objects.
+class PlaceIndex {
+ public:
+  void Rebuild(const std::vector<WorkEntry>& work);
+  void Move(int index, const WorkEntry& before, const WorkEntry& after);
+  void Remove(int index, const WorkEntry& entry);
+  void Add(int index, const WorkEntry& entry);
+  // Indices of the live entries at the place, in work-list order.
+  std::vector<int> At(int x, int y, bool in_system) const;
+
+ private:
+  static uint32_t Key(int x, int y, bool in_system) {
+    return (static_cast<uint32_t>(x) << 9) | (static_cast<uint32_t>(y) << 1) | (in_system ? 1u : 0u);
+  }
+  std::unordered_map<uint32_t, std::vector<int>> buckets_;
+};
+
+struct GameState {
+  GameHeader header;
+  SetupRecord setup;
+  std::vector<EmpireRecord> empires;      // empire e at [e - 1]
+  std::vector<PlanetRecord> planets;      // planet n at [n - 1]
+  std::vector<FleetRecord> fleets;        // record k of fleets.dat at [k - 1]
+  std::vector<StarbaseRecord> bases;      // record k of bases.dat at [k - 1]
+  std::vector<IpbmRecord> ipbms;          // record k of ipbm.dat at [k - 1]
+  std::vector<WorkEntry> work;            // the work list, in this year's order
+  PlaceIndex places;
+  // knowledge[n - 1][e]: what empire e last learnt of planet n.
+  std::vector<std::array<uint8_t, 26>> knowledge;
+  int week = 1;  // 1..52 during the weekly loop
+
+  int EmpireCount() const { return static_cast<int>(empires.size()); }
+  int PlanetCount() const { return static_cast<int>(planets.size()); }
+  int MapSize() const { return header.MapSize(); }
+  EmpireRecord& Empire(int e) { return empires[e - 1]; }
+  PlanetRecord& Planet(int n) { return planets[n - 1]; }
+  FleetRecord& Fleet(int record) { return fleets[record - 1]; }
+  StarbaseRecord& Base(int record) { return bases[record - 1]; }
+  IpbmRecord& Ipbm(int record) { return ipbms[record - 1]; }
+  FleetRecord& FleetOf(const WorkEntry& w) { return fleets[w.record - 1]; }
+  StarbaseRecord& BaseOf(const WorkEntry& w) { return bases[w.record - 1]; }
+  IpbmRecord& IpbmOf(const WorkEntry& w) { return ipbms[w.record - 1]; }
+
+  // The planet in sector (x, y), 0 when none. Built by IndexPlanets.
+  int PlanetAt(int x, int y) const;
+  void IndexPlanets();
+  // The work-list index of the live fleet (or starbase) of `owner` numbered
+  // `number`, -1 when none; the first in work-list order.
+  int FindFleetEntry(int owner, int number, bool live_only = true) const;
+  int FindBaseEntry(int owner, int number, bool live_only = true) const;
+  // Records the object's new place in its work entry and in the index.
+  void SetWorkPlace(int index, int x, int y, bool in_system);
+  // Adds an object to the work list (commissioning); returns its index.
+  int AddWorkEntry(const WorkEntry& entry);
+  // Marks the entry dead and drops it from the place index.
+  void KillWorkEntry(int index);
+  // Entry index of a record, -1 when none (kept by AddWorkEntry).
+  int EntryOfFleetRecord(int record) const;
+  int EntryOfBaseRecord(int record) const;
+  // Rebuilds the record-to-entry maps and the place index (after the
+  // yearly reordering of the work list).
+  void ReindexWork();
+
+ private:
+  std::vector<int> planet_at_;  // map_size * map_size, planet number or 0
+  std::vector<int> fleet_entry_, base_entry_;
+};
+
+// Depth helpers: an object is inside the star system of its sector when z
+// rounded to the nearest whole number is 1.
+int RoundedDepth(double z);
+inline bool InSystem(double z) { return RoundedDepth(z) == 1; }
+// "System(" or "Sector(" for a depth.
+const char* PlaceWord(double z);
+// "System(x,y" / "Sector(x,y" without the closing bracket.
+std::string PlaceOpen(int x, int y, double z);
+
+// Fleet strength: battleships x 21 + cruisers x 7 + destroyers x 2, as an
+// unsigned 16-bit sum.
+uint16_t FleetStrength(const FleetRecord& f);
+
+}  // namespace va

@@ -1,0 +1,96 @@
+#include "rules/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include "rules/unit_removal.h"
+
+namespace va {
+namespace {
+
+TEST(GameStateTest, PlaceIndexFollowsMovesInListOrder) {
+  GameState g;
+  for (int i = 0; i < 4; ++i) {
+    WorkEntry w;
+    w.x = 3;
+    w.y = 3;
+    w.record = i + 1;
+    g.work.push_back(w);
+  }
+  g.ReindexWork();
+  EXPECT_EQ(g.places.At(3, 3, false), (std::vector<int>{0, 1, 2, 3}));
+  g.SetWorkPlace(2, 4, 3, false);
+  g.SetWorkPlace(1, 3, 3, true);
+  EXPECT_EQ(g.places.At(3, 3, false), (std::vector<int>{0, 3}));
+  EXPECT_EQ(g.places.At(4, 3, false), (std::vector<int>{2}));
+  EXPECT_EQ(g.places.At(3, 3, true), (std::vector<int>{1}));
+  g.KillWorkEntry(0);
+  EXPECT_EQ(g.places.At(3, 3, false), (std::vector<int>{3}));
+}
+
+TEST(GameStateTest, RemovingAGuardFleetClearsTheEscortAndUnlinks) {
+  GameState g;
+  g.empires.resize(1);
+  for (int id = 1; id <= 3; ++id) {
+    FleetRecord f;
+    f.fleet_id = static_cast<uint16_t>(id);
+    f.owner = 1;
+    f.self = static_cast<uint16_t>(id);
+    f.prev = static_cast<uint16_t>(id - 1);
+    f.next = static_cast<uint16_t>(id == 3 ? 0 : id + 1);
+    f.x = f.y = 5;
+    f.z = 1.0;
+    f.mission = id == 2 ? 4 : 0;
+    f.destroyers = 1;
+    g.fleets.push_back(f);
+    WorkEntry w;
+    w.owner = 1;
+    w.record = id;
+    w.number = f.fleet_id;
+    w.x = w.y = 5;
+    w.in_system = true;
+    g.work.push_back(w);
+  }
+  g.Empire(1).first_fleet = 1;
+  g.Empire(1).last_fleet = 3;
+  StarbaseRecord b;
+  b.base_id = 1;
+  b.owner = 1;
+  b.x = b.y = 5;
+  b.z = 1.0;
+  b.escort_fleet_id = 2;
+  b.self = 1;
+  g.bases.push_back(b);
+  g.Empire(1).first_base = g.Empire(1).last_base = 1;
+  WorkEntry wb;
+  wb.owner = 1;
+  wb.kind = WorkKind::kStarbase;
+  wb.record = 1;
+  wb.number = 1;
+  g.work.push_back(wb);
+  g.ReindexWork();
+
+  RemoveFleet(g, 1);
+  EXPECT_FALSE(g.work[1].alive);
+  EXPECT_EQ(g.bases[0].escort_fleet_id, 0);
+  EXPECT_EQ(g.fleets[0].next, 3);
+  EXPECT_EQ(g.fleets[2].prev, 1);
+  RemoveFleet(g, 1);  // a second removal changes nothing
+  EXPECT_EQ(g.fleets[0].next, 3);
+  RemoveStarbase(g, 3);
+  EXPECT_EQ(g.Empire(1).first_base, 0);
+  EXPECT_EQ(g.Empire(1).last_base, 0);
+}
+
+TEST(GameStateTest, DepthAndPlaceWords) {
+  EXPECT_TRUE(InSystem(0.5));
+  EXPECT_FALSE(InSystem(0.49));
+  EXPECT_EQ(PlaceOpen(3, 4, 1.0), "System(3,4");
+  EXPECT_EQ(PlaceOpen(3, 4, 0.0), "Sector(3,4");
+  FleetRecord f;
+  f.battleships = 1000;
+  f.cruisers = 10000;
+  EXPECT_EQ(FleetStrength(f), static_cast<uint16_t>(21000 + 70000));
+}
+
+}  // namespace
+}  // namespace va

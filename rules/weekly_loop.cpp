@@ -1,0 +1,8 @@
+#include "rules/weekly_loop.h"
+
+namespace va {
+
+// Not built yet.
+void RunWeeks(RulesContext&) {}
+
+}  // namespace va
