@@ -1,0 +1,19 @@
+// vautil: builds the real clock, random numbers and game directory and runs
+// the utility.
+#include <iostream>
+
+#include "util/vautil.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  va::VautilOptions options;
+  std::string ignored;  // RunVautil reports bad arguments itself
+  va::ParseVautilArgs(args, options, ignored);
+  auto clock = va::MakeSystemClock();
+  va::Rng rng = va::MakeRng(*clock);
+  va::GameDir dir(options.dir);
+  va::VautilContext ctx{*clock, rng, dir, std::cout};
+  int code = va::RunVautil(ctx, args);
+  std::cout.flush();
+  return code;
+}
