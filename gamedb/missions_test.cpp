@@ -1,0 +1,98 @@
+#include "gamedb/missions.h"
+
+#include <gtest/gtest.h>
+
+namespace va {
+namespace {
+
+FleetRecord Fleet(int mission, int destroyers, int loaded, int scouts, int etacs) {
+  FleetRecord f;
+  f.owner = 2;
+  f.fleet_id = 5;
+  f.mission = static_cast<uint8_t>(mission);
+  f.destroyers = static_cast<uint16_t>(destroyers);
+  f.loaded_transports = static_cast<uint16_t>(loaded);
+  f.scouts = static_cast<uint16_t>(scouts);
+  f.etacs = static_cast<uint16_t>(etacs);
+  f.target_z = 1;
+  return f;
+}
+
+TEST(MissionsTest, TableIsIndexedByCodeWithTheMenuTexts) {
+  for (int code = 0; code < kMissionCount; ++code) EXPECT_EQ(kMissions[code].code, code);
+  EXPECT_EQ(MissionMenuText(0), "None (hold position)");
+  EXPECT_EQ(MissionMenuText(5), "Guard/Blockade a World");
+  EXPECT_EQ(MissionMenuText(13), "Join another fleet");
+  EXPECT_EQ(MissionMenuText(14), "");
+  EXPECT_EQ(FindMission(14), nullptr);
+}
+
+TEST(MissionsTest, ConditionsByShipsAndTarget) {
+  const int kNone = -1, kOwn = 2, kForeign = 3, kNobody = 0;
+  struct Case {
+    int mission, destroyers, loaded, scouts, etacs, planet_owner;
+    bool starbase, fleet, holds;
+  } cases[] = {
+      {0, 0, 0, 1, 0, kNone, false, false, true},
+      {1, 0, 0, 1, 0, kNone, false, false, true},
+      {2, 0, 0, 1, 0, kOwn, false, false, true},
+      {2, 0, 0, 1, 0, kForeign, false, false, false},
+      {3, 1, 0, 0, 0, kNone, false, false, true},
+      {3, 0, 0, 1, 0, kNone, false, false, false},
+      {4, 1, 0, 0, 0, kNone, true, false, true},
+      {4, 1, 0, 0, 0, kNone, false, false, false},  // the base was destroyed
+      {4, 0, 0, 1, 0, kNone, true, false, false},
+      {5, 1, 0, 0, 0, kOwn, false, false, true},
+      {5, 1, 0, 0, 0, kNone, false, false, false},
+      {6, 1, 0, 0, 0, kNobody, false, false, true},
+      {6, 1, 0, 0, 0, kOwn, false, false, false},
+      {7, 1, 1, 0, 0, kForeign, false, false, true},
+      {7, 0, 1, 0, 0, kForeign, false, false, false},  // no warships
+      {8, 0, 1, 0, 0, kForeign, false, false, true},
+      {8, 1, 0, 0, 0, kForeign, false, false, false},
+      {9, 0, 0, 0, 1, kForeign, false, false, true},
+      {9, 0, 0, 0, 1, kOwn, false, false, false},
+      {10, 0, 0, 1, 0, kNone, false, false, true},
+      {10, 1, 0, 0, 0, kNone, false, false, false},
+      {11, 0, 0, 1, 0, kForeign, false, false, true},
+      {12, 0, 0, 0, 1, kForeign, false, false, true},
+      {12, 0, 0, 0, 1, kNone, false, false, false},
+      {13, 0, 0, 1, 0, kNone, false, true, true},
+      {13, 0, 0, 1, 0, kNone, false, false, false},
+      {14, 1, 1, 1, 1, kForeign, true, true, false},
+  };
+  for (const Case& c : cases) {
+    FleetRecord f = Fleet(c.mission, c.destroyers, c.loaded, c.scouts, c.etacs);
+    MissionFacts facts{c.planet_owner, c.starbase, c.fleet};
+    EXPECT_EQ(MissionConditionHolds(f, facts), c.holds) << "mission " << c.mission;
+  }
+}
+
+TEST(MissionsTest, WorldTargetsNeedTargetDepthOne) {
+  FleetRecord f = Fleet(6, 1, 0, 0, 0);
+  f.target_z = 0;
+  EXPECT_FALSE(MissionConditionHolds(f, {3, false, false}));
+  f.target_z = 1;
+  EXPECT_TRUE(MissionConditionHolds(f, {3, false, false}));
+}
+
+TEST(MissionsTest, ScoutFleetMenuOffersTheDoorsSeven) {
+  FleetRecord scouts = Fleet(0, 0, 0, 3, 0);
+  MenuFacts facts{1, 0, 2};
+  std::vector<int> offered;
+  for (int code = 0; code < kMissionCount; ++code)
+    if (MissionOfferedInMenu(code, scouts, facts)) offered.push_back(code);
+  EXPECT_EQ(offered, (std::vector<int>{0, 1, 2, 9, 10, 11, 13}));
+
+  FleetRecord empty_transports = Fleet(0, 0, 0, 0, 0);
+  empty_transports.empty_transports = 4;
+  EXPECT_FALSE(MissionOfferedInMenu(kMissionInvade, empty_transports, facts));
+  EXPECT_FALSE(MissionOfferedInMenu(kMissionBlitz, empty_transports, facts));
+  // The menu offers Invade to transports without warships; the repair condition does not hold for it.
+  FleetRecord loaded = Fleet(kMissionInvade, 0, 2, 0, 0);
+  EXPECT_TRUE(MissionOfferedInMenu(kMissionInvade, loaded, facts));
+  EXPECT_FALSE(MissionConditionHolds(loaded, {3, false, false}));
+}
+
+}  // namespace
+}  // namespace va
