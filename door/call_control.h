@@ -12,6 +12,10 @@ namespace va {
 // Minutes until callEndMinute (a day added when the end is tomorrow); a
 // result of 0 or less sets doorClosing.
 int16_t MinutesLeft(DoorContext& door);
+// The same count without closing the door.
+int16_t ComputeMinutesLeft(DoorContext& door);
+// The minutes field of the local status line (column 29).
+void WriteStatusMinutes(DoorContext& door, int minutes);
 // Once a minute: status line, warnings before the end, the end itself.
 void CheckTime(DoorContext& door);
 // F2: drop the line (remote) or say the modem is not in use (local).

@@ -3,6 +3,7 @@
 // keyboard; a HeadlessConsole keeps only the model and a script of keys.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -91,6 +92,7 @@ class TerminalConsole : public Console {
   int in_fd_ = -1;
   int out_fd_ = -1;
   KeyDecoder decoder_;
+  int peeked_ = -1;  // a key looked at but not yet taken
   std::array<Cell, Screen::kWidth * Screen::kHeight> drawn_{};
   bool drawn_valid_ = false;
   int drawn_attr_ = -1;

@@ -25,6 +25,11 @@ GameDir::GameDir(std::string path) : path_(path.empty() ? "." : std::move(path))
   while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
 
+bool GameDir::IsDirectory() const {
+  struct stat st {};
+  return stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string GameDir::Join(std::string_view file) const { return path_ + "/" + std::string(file); }
 
 void GameDir::SetError(std::string_view what) const {

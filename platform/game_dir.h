@@ -17,6 +17,8 @@ class GameDir {
   explicit GameDir(std::string path);
 
   const std::string& path() const { return path_; }
+  // Whether path() names an existing directory (stat, following links).
+  bool IsDirectory() const;
 
   // Full path of the file spelled `name` in any case; the lower-case spelling
   // when no such file exists. Fails (returns "") when two spellings exist.

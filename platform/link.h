@@ -3,6 +3,7 @@
 // reported by Carrier() turning false for good.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,29 @@ class NullLink : public Link {
   bool Carrier() override { return true; }
   void DropLine(Clock&, int) override {}
   void Close() override {}
+};
+
+// A line chosen after the door has started: forwards to the attached line,
+// and behaves as a NullLink until one is attached.
+class ForwardingLink : public Link {
+ public:
+  void Attach(std::unique_ptr<Link> target) { target_ = std::move(target); }
+  Link* target() { return target_.get(); }
+  size_t Read(uint8_t* out, size_t size) override { return target_ ? target_->Read(out, size) : 0; }
+  bool Put(uint8_t byte) override { return target_ ? target_->Put(byte) : true; }
+  bool Flush() override { return target_ ? target_->Flush() : true; }
+  bool Carrier() override { return target_ ? target_->Carrier() : true; }
+  void DropLine(Clock& clock, int ms) override {
+    if (target_) target_->DropLine(clock, ms);
+  }
+  void Close() override {
+    if (target_) target_->Close();
+  }
+  int InputFd() const override { return target_ ? target_->InputFd() : -1; }
+  int OutputFd() const override { return target_ ? target_->OutputFd() : -1; }
+
+ private:
+  std::unique_ptr<Link> target_;
 };
 
 // Carrier watch: a drop of the carrier signal counts only when it persists
@@ -181,8 +205,13 @@ class StreamLink : public Link {
   bool saved_valid_ = false;
   termios saved_{};  // settings as found
   std::string out_;
-  // Telnet receive state.
+  int in_flags_ = -1;
+  int out_flags_ = -1;
+  // Telnet receive state and what each side has agreed to.
   int telnet_state_ = 0;
+  std::array<bool, 256> we_will_{};
+  std::array<bool, 256> they_will_{};
+  std::array<bool, 256> refused_{};
   uint8_t telnet_verb_ = 0;
   bool after_cr_ = false;
   std::string error_;

@@ -1,0 +1,21 @@
+// DoorSession: the call's context plus the state of the layers above the
+// terminal (prompts, menus). Everything from the prompts up takes a
+// DoorSession&; the terminal layer's functions take it as its DoorContext.
+#pragma once
+
+#include <string>
+
+#include "door/door_context.h"
+
+namespace va {
+
+struct DoorSession : DoorContext {
+  using DoorContext::DoorContext;
+
+  // The unread rest of the last line the caller typed (stacked commands).
+  std::string stacked;
+  // Menu boxes hidden; only the prompt lines are shown.
+  bool expertMode = false;
+};
+
+}  // namespace va
