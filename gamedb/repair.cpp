@@ -48,7 +48,8 @@ void RepairHeaderYear(GameHeader& h) {
 }
 
 HeaderCounts CheckHeaderCounts(const GameHeader& h, int empire_records, int planet_records) {
-  if (h.MapSize() == 0) return HeaderCounts::kNotSquare;
+  // Empire numbers, enemy flags and sort keys leave room for 25 empires.
+  if (h.empire_count < 1 || h.empire_count > 25 || h.MapSize() == 0) return HeaderCounts::kBadEmpireCount;
   if (empire_records != h.empire_count) return HeaderCounts::kEmpireRecords;
   if (planet_records != 5 * h.empire_count) return HeaderCounts::kPlanetRecords;
   return HeaderCounts::kOk;

@@ -42,8 +42,8 @@ uint8_t RoundedDepth(double z);
 // A year below 3000 becomes 3010.
 void RepairHeaderYear(GameHeader& header);
 
-enum class HeaderCounts { kOk, kNotSquare, kEmpireRecords, kPlanetRecords };
-// The header's empire count against the record counts of player.dat and
+enum class HeaderCounts { kOk, kBadEmpireCount, kEmpireRecords, kPlanetRecords };
+// The header's empire count (a square of 1 to 25) against the record counts of player.dat and
 // planets.dat. Anything but kOk cannot be repaired.
 HeaderCounts CheckHeaderCounts(const GameHeader& header, int empire_records, int planet_records);
 

@@ -19,7 +19,9 @@ TEST(RepairTest, HeaderYearAndCounts) {
   EXPECT_EQ(CheckHeaderCounts(h, 9, 36), HeaderCounts::kPlanetRecords);
   EXPECT_EQ(CheckHeaderCounts(h, 4, 45), HeaderCounts::kEmpireRecords);
   h.empire_count = 8;
-  EXPECT_EQ(CheckHeaderCounts(h, 8, 40), HeaderCounts::kNotSquare);
+  EXPECT_EQ(CheckHeaderCounts(h, 8, 40), HeaderCounts::kBadEmpireCount);
+  h.empire_count = 36;  // square, but beyond what the records can number
+  EXPECT_EQ(CheckHeaderCounts(h, 36, 180), HeaderCounts::kBadEmpireCount);
 }
 
 TEST(RepairTest, DailyScheduleStoresEveryDayAsOne) {
