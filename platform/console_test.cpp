@@ -1,0 +1,61 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace va {
+namespace {
+
+std::string Drain(int fd) {
+  std::string got;
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, 50) > 0) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, n);
+  }
+  return got;
+}
+
+TEST(TerminalConsole, SendsOnlyWhatChangedAndRestoresTheTerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  tcgetattr(slave, &before);
+  {
+    TerminalConsole console;
+    ASSERT_TRUE(console.Open(slave, slave));
+    Drain(master);
+    console.screen().Put(10, 3, 196, 0x1E);
+    console.screen().Put(11, 3, 'A', 0x1E);
+    console.Present();
+    const std::string first = Drain(master);
+    EXPECT_NE(first.find("\x1b[3;10H"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[0;1;93;44m\xe2\x94\x80" "A"), std::string::npos) << first;
+    console.Present();
+    const std::string second = Drain(master);
+    EXPECT_EQ(second.find("A"), std::string::npos);  // nothing redrawn
+    // Keys: a function key and a plain one.
+    ASSERT_EQ(write(master, "\x1b[21~q", 6), 6);
+    usleep(20000);
+    EXPECT_EQ(console.PeekKey(), ExtendedKey(kScanF10));
+    EXPECT_EQ(console.ReadKey(), ExtendedKey(kScanF10));
+    EXPECT_EQ(console.ReadKey(), 'q');
+    EXPECT_EQ(console.ReadKey(), -1);
+  }
+  termios after{};
+  tcgetattr(slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_NE(Drain(master).find("\x1b[?1049l"), std::string::npos);
+  close(master);
+  close(slave);
+}
+
+}  // namespace
+}  // namespace va
