@@ -1,0 +1,23 @@
+// The door's main order: start-up, the local status line and panels, the
+// ANSI question and title, loading and admitting the player, the main menu,
+// saving, and the exit steps.
+#pragma once
+
+#include <memory>
+
+#include "door/door_session.h"
+#include "door/startup.h"
+#include "platform/console.h"
+
+namespace va {
+
+// Runs one call; the program's exit code (always 0: failures are reported
+// on the screen and in Errors.Txt).
+int RunDoor(DoorSession& s, const DoorArgs& args, ChosenLink& line, const EnvLookup& env);
+
+// The local console for this call: headless when the caller is on standard
+// input and output (--stdio, VA_COMn=stdio) or on an inherited line, else
+// the terminal when there is one. Reads the door file quietly to know.
+std::unique_ptr<Console> MakeDoorConsole(const DoorArgs& args, const EnvLookup& env);
+
+}  // namespace va

@@ -1,0 +1,24 @@
+// vagame: builds the real platform objects and runs one call.
+#include <cstdio>
+#include <cstdlib>
+
+#include "door/door_main.h"
+#include "door/signals.h"
+
+int main(int argc, char** argv) {
+  va::InstallDoorSignals();
+  const va::DoorArgs args = va::ParseDoorArgs(argc, argv);
+  if (!args.ok) {
+    std::fprintf(stderr, "%s\n", args.error.c_str());
+    return 0;
+  }
+  auto clock = va::MakeSystemClock();
+  va::Rng rng = va::MakeRng(*clock);
+  va::GameDir dir(".");
+  const va::EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+  auto console = va::MakeDoorConsole(args, env);
+  va::SystemLineOpener opener;
+  va::ChosenLink line(opener);
+  va::DoorSession session(*clock, rng, dir, *console, line);
+  return va::RunDoor(session, args, line, env);
+}
