@@ -222,7 +222,9 @@ bool StreamLink::Open(int in_fd, int out_fd, bool owns) {
     raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cflag &= ~(CSIZE | PARENB);
     raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
+    // VMIN 1 with O_NONBLOCK: an empty line gives EAGAIN, so that a read of
+    // 0 bytes means what it means on a pipe, the caller is gone.
+    raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(in_fd, TCSANOW, &raw);
   }
