@@ -7,7 +7,7 @@
 #include "door/terminal.h"
 #include "door/token_guard.h"
 #include "gamedb/chains.h"
-#include "gamedb/error_log.h"
+#include "door/door_tokens.h"
 #include "gamedb/file_names.h"
 #include "gamedb/missions.h"
 #include "gamedb/record_file.h"
@@ -21,8 +21,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // foreign record, a loop) loads as far as it goes; the save then writes the
 // shortened chain, which repairs it.
 void LogBrokenChain(DoorContext& door, std::string_view kind, int empire, const ChainWalk& walk) {
-  AppendErrorLog(door.dir, door.clock,
-                 std::string(kind) + " chain of empire " + std::to_string(empire) + " stops at record " +
+  ErrorLog(door, std::string(kind) + " chain of empire " + std::to_string(empire) + " stops at record " +
                      std::to_string(walk.bad_record) + ": " + std::string(ChainStatusText(walk.status)));
 }
 
@@ -59,7 +58,7 @@ void LoadUnitChain(DoorContext& door, LoadedGame& game, std::vector<typename Cha
 }  // namespace
 
 void ReportUnableToOpen(DoorContext& door, std::string_view logged_name, std::string_view shown_name) {
-  AppendErrorLog(door.dir, door.clock, "Unable to open file " + Quoted(logged_name));
+  ErrorLog(door, "Unable to open file " + Quoted(logged_name));
   SendLine(door);
   SendLine(door, "Unable to open file " + Quoted(shown_name) + ".   Please notify your sysop!");
   SendLine(door, "Aborting...");

@@ -5,7 +5,7 @@
 #include "door/game_load.h"
 #include "door/terminal.h"
 #include "door/token_guard.h"
-#include "gamedb/error_log.h"
+#include "door/door_tokens.h"
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
 #include "gamedb/vocabulary.h"
@@ -16,7 +16,7 @@ namespace {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 void UnitsNotSaved(DoorContext& door, std::string_view logged, std::string_view shown, std::string_view what) {
-  AppendErrorLog(door.dir, door.clock, "Unable to open file " + Quoted(logged));
+  ErrorLog(door, "Unable to open file " + Quoted(logged));
   SendLine(door);
   SendLine(door, "Unable to open file " + Quoted(shown) + ".   New " + std::string(what) + " orders will NOT saved!");
   SendLine(door, "Please notify the sysop.");
@@ -79,7 +79,7 @@ bool WritePlanets(DoorContext& door, LoadedGame& game) {
   for (int n = 1; n <= game.planetCount(); ++n) {
     if (game.planet(n).owner != game.playerEmpire) continue;
     if (records.Write(n, game.planet(n))) continue;
-    AppendErrorLog(door.dir, door.clock, "Unable to open file " + Quoted("planets.dat"));
+    ErrorLog(door, "Unable to open file " + Quoted("planets.dat"));
     SendLine(door);
     SendLine(door, "Unable to open file " + Quoted("Planets.Dat") + ".   Please notify your sysop!");
     SendLine(door, "Planet information NOT saved.");
@@ -105,7 +105,7 @@ bool WriteEmpire(DoorContext& door, LoadedGame& game) {
     ok = records.Write(game.playerEmpire, empire);
   }
   if (ok) return true;
-  AppendErrorLog(door.dir, door.clock, "Unable to re-open file " + Quoted("players.dat"));
+  ErrorLog(door, "Unable to re-open file " + Quoted("players.dat"));
   SendLine(door);
   SendLine(door, "Unable to re-open file " + Quoted("Players.Dat") + ".   Please notify your sysop!");
   SendLine(door, "Aborting...");
@@ -127,8 +127,7 @@ SaveResult SaveGame(DoorContext& door, LoadedGame& game) {
 
   std::string why = GameChangedSinceLoad(door, game);
   if (!why.empty()) {
-    AppendErrorLog(door.dir, door.clock,
-                   "Orders of empire " + std::to_string(game.playerEmpire) + " not saved: " + why + ".");
+    ErrorLog(door,   "Orders of empire " + std::to_string(game.playerEmpire) + " not saved: " + why + ".");
     SendLine(door);
     SendLine(door, "The game was changed by maintenance or by the sysop during your call.");
     SendLine(door, "Your new orders of this call were NOT saved.");

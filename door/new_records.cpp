@@ -7,7 +7,7 @@
 #include "door/game_load.h"
 #include "door/terminal.h"
 #include "door/token_guard.h"
-#include "gamedb/error_log.h"
+#include "door/door_tokens.h"
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
 
@@ -77,7 +77,7 @@ void SortSlotsById(std::vector<typename Kind::Record>& slots) {
 
 void UnableToOpen(DoorContext& door, std::string_view name) {
   std::string quoted = "\"" + std::string(name) + "\"";
-  AppendErrorLog(door.dir, door.clock, "Unable to open file " + quoted);
+  ErrorLog(door, "Unable to open file " + quoted);
   SendLine(door);
   SendLine(door, "Unable to open file " + quoted + ".   Please notify your sysop!");
   SendLine(door, "Aborting...");
@@ -111,7 +111,7 @@ int AppendNewRecord(DoorContext& door, LoadedGame& game, const typename Kind::Re
     }
   } else if (loaded.present && !(IdentityOf(door, Kind::kFile) == loaded)) {
     // Packed since the load: the chain this record would hang on is gone.
-    AppendErrorLog(door.dir, door.clock,
+    ErrorLog(door,
                    "New record of empire " + std::to_string(game.playerEmpire) + " not written: " +
                        std::string(Kind::kFile) + " was replaced during the call.");
     SendLine(door);
