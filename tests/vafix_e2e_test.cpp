@@ -215,5 +215,26 @@ TEST(VafixE2eTest, CapitalSpellingsAndFileModesSurviveTheReplacement) {
             std::filesystem::perms(0640));
 }
 
+// The maintenance program's own integrity check accepts a repaired game.
+TEST(VafixE2eTest, MaintenanceAcceptsTheRepairedGame) {
+  if (!std::filesystem::exists(Program("vamaint"))) GTEST_SKIP() << "vamaint is not built";
+  Game g;
+  RecordFile<FleetRecord> fleets(g.dir, kFleetFile);
+  FleetRecord f;
+  fleets.Read(3, f);
+  f.next = 77, f.fleet_id = 0;  // a broken link and a fleet that cannot stay
+  fleets.Write(3, f);
+  auto r = g.Fix("YY");
+  ASSERT_TRUE(HasLine(r.out, "Replacing old files with regenerated files.")) << r.out;
+  RunOptions o;
+  o.cwd = g.path;
+  o.env = {{"VA_NOW", "2024-03-01T22:00"}, {"VA_TOKEN_WAIT_MS", "10"}};
+  auto m = test::Run(Program("vamaint"), {"/F", "/I"}, o);
+  EXPECT_EQ(m.exit_code, 0) << m.out;
+  EXPECT_EQ(m.out.find("failed integrity check"), std::string::npos) << m.out;
+  EXPECT_EQ(m.out.find("restore"), std::string::npos) << m.out;
+  EXPECT_EQ(ExpectChainsConsistent(g.dir), 15);
+}
+
 }  // namespace
 }  // namespace va
