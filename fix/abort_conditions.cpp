@@ -28,6 +28,12 @@ bool TokenTest(FixRun& run) {
   return AskYesNo(run, "         Repair the files anyway? Y/[N] ", false);
 }
 
+bool DirectoryTest(FixRun& run) {
+  if (run.dir.IsDirectory()) return true;
+  run.out << "PROBLEM: " << run.dir.path() << " is not a directory.\n";
+  return false;
+}
+
 bool SpellingTest(FixRun& run) {
   auto twins = run.dir.DuplicateSpellings();
   if (twins.empty()) return true;
@@ -91,7 +97,7 @@ bool RequiredFilesTest(FixRun& run) {
 }  // namespace
 
 bool TestAbortConditions(FixRun& run) {
-  return TokenTest(run) && SpellingTest(run) && MemoryTest(run) && DiskTest(run) && RequiredFilesTest(run);
+  return DirectoryTest(run) && TokenTest(run) && SpellingTest(run) && MemoryTest(run) && DiskTest(run) && RequiredFilesTest(run);
 }
 
 }  // namespace va

@@ -208,6 +208,14 @@ TEST(VafixTest, EveryHaltLeavesTheGameAsItWas) {
   }
 }
 
+TEST(VafixTest, AMissingDirectoryIsNamed) {
+  TempDir tmp;
+  GameDir dir(tmp.path() + "/nowhere");
+  std::string out = RunFixWith(dir, "yy");
+  EXPECT_TRUE(HasLine(out, "PROBLEM: " + tmp.path() + "/nowhere is not a directory.")) << out;
+  EXPECT_TRUE(HasLine(out, "VAFix halted.  Game files were not recovered.")) << out;
+}
+
 TEST(VafixTest, TokensAreNamedAndTheSysopMayGoOn) {
   TempDir tmp;
   GameDir dir(tmp.path());
