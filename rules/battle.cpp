@@ -1,0 +1,496 @@
+#include "rules/battle.h"
+
+#include <algorithm>
+
+#include "rules/battle_report.h"
+#include "rules/rules_context.h"
+#include "rules/sightings.h"
+#include "rules/unit_removal.h"
+
+namespace va {
+
+const BattleUnitSpec kBattleUnitTable[kBattleUnitTypes + 1] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, ""},
+    {10, 3, 4, 6, 0, 55, 2, 6, "destroyer killed      "},
+    {15, 9, 12, 5, 1, 50, 7, 5, "cruiser killed        "},
+    {20, 27, 36, 4, 2, 45, 21, 4, "battleship killed!    "},
+    {0, 3, 0, 6, 0, 55, 0, 6, "scout killed          "},
+    {0, 5, 0, 5, 1, 40, 0, 5, "troop transport killed"},
+    {0, 5, 0, 5, 1, 40, 0, 5, "troop transport killed"},
+    {0, 18, 0, 3, 1, 40, 0, 3, "ETAC ship killed      "},
+    {25, 60, 36, 0, 3, 60, 30, 1, "STARBASE KILLED!!!!!!!"},
+    {0, 0, 0, 0, 0, 0, 0, 0, ""},
+    {0, 0, 0, 0, 0, 0, 0, 0, ""},
+    {20, 16, 36, 0, 1, 55, 0, 0, "ground battery killed "},
+};
+
+BattleUnit MakeBattleUnit(int type, int owner) {
+  const BattleUnitSpec& s = kBattleUnitTable[type];
+  BattleUnit u;
+  u.type = static_cast<uint8_t>(type);
+  u.range = s.range;
+  u.owner = static_cast<uint8_t>(owner);
+  u.hit_points = s.hit_points;
+  u.max_damage = s.max_damage;
+  u.speed = s.speed;
+  u.armour = s.armour;
+  u.hit_chance = s.hit_chance;
+  return u;
+}
+
+UnitCounts FleetUnitCounts(const FleetRecord& f) {
+  UnitCounts c{};
+  c[kUnitBattleship] = f.battleships;
+  c[kUnitCruiser] = f.cruisers;
+  c[kUnitDestroyer] = f.destroyers;
+  c[kUnitScout] = f.scouts;
+  c[kUnitEmptyTransport] = f.empty_transports;
+  c[kUnitLoadedTransport] = f.loaded_transports;
+  c[kUnitEtac] = f.etacs;
+  return c;
+}
+
+void SetFleetShips(FleetRecord& f, const UnitCounts& c) {
+  f.battleships = static_cast<uint16_t>(c[kUnitBattleship]);
+  f.cruisers = static_cast<uint16_t>(c[kUnitCruiser]);
+  f.destroyers = static_cast<uint16_t>(c[kUnitDestroyer]);
+  f.scouts = static_cast<uint16_t>(c[kUnitScout]);
+  f.empty_transports = static_cast<uint16_t>(c[kUnitEmptyTransport]);
+  f.loaded_transports = static_cast<uint16_t>(c[kUnitLoadedTransport]);
+  f.etacs = static_cast<uint16_t>(c[kUnitEtac]);
+}
+
+int ShipTotal(const UnitCounts& c) {
+  int n = 0;
+  for (int t = kUnitDestroyer; t <= kUnitEtac; ++t) n += c[t];
+  return n;
+}
+
+void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
+  static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
+                                       kUnitEmptyTransport, kUnitLoadedTransport, kUnitEtac};
+  UnitCounts c = FleetUnitCounts(f);
+  // Warships first, so that they hold the first places of the list.
+  side.units.reserve(side.units.size() + ShipTotal(c) + 1);
+  for (uint8_t type : kOrder) {
+    for (int i = 0; i < c[type]; ++i) side.units.push_back(MakeBattleUnit(type, f.owner));
+    if (type == kUnitBattleship || type == kUnitCruiser || type == kUnitDestroyer) side.warships += c[type];
+  }
+}
+
+void AddBaseUnit(BattleSide& side) {
+  side.units.push_back(MakeBattleUnit(kUnitStarbase, side.owner));
+  side.has_base = true;
+}
+
+void RecountSide(BattleSide& side) {
+  side.strength = 0;
+  side.max_range = 0;
+  int speed = -1;
+  for (const BattleUnit& u : side.units) {
+    const BattleUnitSpec& s = kBattleUnitTable[u.type];
+    side.strength += s.strength;
+    side.max_range = std::max<int>(side.max_range, u.range);
+    if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+  }
+  side.speed = speed < 0 ? 0 : speed;
+}
+
+int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
+  BattleUnit& u = own.units[unit_index];
+  int n = static_cast<int>(enemy.units.size());
+  if (n == 0) return u.target = 0;
+  if (u.target >= 1 && u.target <= n) {
+    if (enemy.units[u.target - 1].hit_points > 0) return u.target;
+    if (rng.PercentTest(85)) return u.target;  // fires at the wreck again
+  }
+  if (own.common_target >= 1 && own.common_target <= n && rng.PercentTest(30) &&
+      enemy.units[own.common_target - 1].hit_points > 0) {
+    u.target = own.common_target;
+    if (u.max_damage >= enemy.units[u.target - 1].hit_points) own.common_target = 0;
+    return u.target;
+  }
+  int place = unit_index + 1;
+  bool warships_only =
+      enemy.warships > 0 && (enemy.warships >= place || !enemy.breaking_off());
+  u.target = static_cast<int>(rng.Below(static_cast<uint32_t>(warships_only ? enemy.warships : n))) + 1;
+  own.common_target = u.target;
+  return u.target;
+}
+
+bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,
+                    int volley) {
+  int distance = range;
+  if (target_side.scatter)
+    distance = range - (static_cast<int>(unit.speed) - static_cast<int>(target.speed)) *
+                           (volley - target_side.scatter_volley);
+  return unit.range >= distance;
+}
+
+int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
+  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
+  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
+  if (damage <= 0) return 0;
+  damage = std::min<int>(damage, target.hit_points);
+  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+  return damage;
+}
+
+// Compacts the side, keeping the order, and maps the enemy's targets to the
+// new places (a lost unit's pursuers lose their target). `keep` says which
+// units stay; the others are counted in `out` when `escaped`.
+template <class Keep>
+static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped, int trace_side,
+                   MaintConsole* trace) {
+  int n = static_cast<int>(side.units.size());
+  std::vector<int> new_place(n + 1, 0);
+  int kept = 0, lost_warships = 0;
+  for (int i = 0; i < n; ++i) {
+    BattleUnit& u = side.units[i];
+    if (keep(i, u)) {
+      new_place[i + 1] = kept + 1;
+      side.units[kept++] = u;
+      continue;
+    }
+    if (i < side.warships) ++lost_warships;
+    if (escaped) {
+      ++side.out[u.type];
+    } else {
+      if (u.type == kUnitStarbase) side.base_destroyed = true;
+      if (trace && trace_side) trace->Line("side " + std::to_string(trace_side) + ": " + kBattleUnitTable[u.type].loss_trace);
+    }
+  }
+  int removed = n - kept;
+  if (removed == 0) return 0;
+  side.units.resize(kept);
+  side.warships -= lost_warships;
+  side.common_target = 0;
+  for (BattleUnit& e : enemy.units)
+    if (e.target >= 1 && e.target <= n) e.target = new_place[e.target];
+  if (enemy.common_target >= 1 && enemy.common_target <= n) enemy.common_target = new_place[enemy.common_target];
+  return removed;
+}
+
+int RemoveLostUnits(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace) {
+  return Compact(side, enemy, [](int, const BattleUnit& u) { return u.hit_points > 0; }, false, trace_side, trace);
+}
+
+bool RoeAccepts(int roe, double own, double enemy) {
+  switch (roe) {
+    case 1: return enemy == 0;
+    case 2: return enemy == 0 || own / enemy >= 4;
+    case 3: return enemy == 0 || own / enemy >= 3;
+    case 4: return enemy == 0 || own / enemy >= 2;
+    case 5: return enemy == 0 || own / enemy >= 1.5;
+    case 6: return enemy == 0 || own / enemy >= 1;
+    case 7: return own > 0 && enemy / own <= 1.5;
+    case 8: return own > 0 && enemy / own <= 2;
+    case 9: return own > 0 && enemy / own <= 3;
+    case 10: return true;
+    default: return false;  // 0, and anything out of range, never fights
+  }
+}
+
+BattleChoice DecideBattle(const BattleSide& own, const BattleSide& enemy, int roe) {
+  bool fight = (own.strength > 0 && enemy.strength > 0) ? RoeAccepts(roe, own.strength, enemy.strength)
+                                                        : own.strength > 0;
+  if (fight) return BattleChoice::kFight;
+  if (own.strength == 0) return BattleChoice::kScatter;
+  if (enemy.strength <= 4 * own.strength) return BattleChoice::kFlee;
+  return enemy.speed < own.speed ? BattleChoice::kFlee : BattleChoice::kScatter;
+}
+
+namespace {
+
+struct Battle {
+  BattleSide& s1;
+  BattleSide& s2;
+  Rng& rng;
+  MaintConsole* trace;
+  int range = 0;
+  int volley = 1;
+  bool surprise = false;
+
+  BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
+  BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
+
+  // A side's decision, within what it may do: side 2 cannot flee from its
+  // own starbase, and a side too small to scatter cannot scatter. A side
+  // barred from both fights on, which keeps its units in the battle until
+  // the volley limit or the end rules stop it.
+  void Decide(int n) {
+    BattleSide& own = Side(n);
+    int roe = (n == 2 && own.base_alive()) ? 10 : own.roe;
+    BattleChoice c = DecideBattle(own, Enemy(n), roe);
+    bool can_flee = !(n == 2 && own.base_alive());
+    bool can_scatter = n == 1 ? own.initial_units > 1
+                              : !(own.initial_units == 1 || (own.initial_units == 2 && own.has_base));
+    if (c == BattleChoice::kScatter && !can_scatter) c = can_flee ? BattleChoice::kFlee : BattleChoice::kFight;
+    if (c == BattleChoice::kFlee && !can_flee) c = can_scatter ? BattleChoice::kScatter : BattleChoice::kFight;
+    own.flee = c == BattleChoice::kFlee;
+    own.scatter = c == BattleChoice::kScatter;
+    if (own.scatter) own.scatter_volley = volley;
+  }
+
+  void Fire(int n) {
+    BattleSide& own = Side(n);
+    BattleSide& enemy = Enemy(n);
+    own.common_target = 0;
+    for (int i = 0; i < static_cast<int>(own.units.size()); ++i) {
+      if (own.units[i].max_damage == 0) continue;
+      int t = ChooseTarget(own, i, enemy, rng);
+      if (t == 0) continue;
+      BattleUnit& target = enemy.units[t - 1];
+      if (PassesFireTest(own.units[i], target, enemy, range, volley)) Shoot(own.units[i], target, rng);
+    }
+  }
+
+  // Units of a scattering side that are far enough get away unless a
+  // pursuer that targets them can keep up with them.
+  void Escape(int n) {
+    BattleSide& own = Side(n);
+    BattleSide& enemy = Enemy(n);
+    int e = volley - own.scatter_volley;
+    int gap = 30 - range;
+    int count = static_cast<int>(own.units.size());
+    std::vector<std::vector<int>> pursuers(count + 1);
+    for (int k = 0; k < static_cast<int>(enemy.units.size()); ++k) {
+      int t = enemy.units[k].target;
+      if (t >= 1 && t <= count) pursuers[t].push_back(k);
+    }
+    std::vector<char> gone(count, 0);
+    for (int i = 0; i < count; ++i) {
+      const BattleUnit& u = own.units[i];
+      if (u.speed * e < gap) continue;
+      bool held = false;
+      if ((static_cast<int>(u.speed) - enemy.speed) * e < gap) {
+        for (int k : pursuers[i + 1]) {
+          const BattleUnit& v = enemy.units[k];
+          if (v.range >= (static_cast<int>(u.speed) - static_cast<int>(v.speed)) * e || v.range >= range ||
+              v.speed > u.speed) {
+            held = true;
+            break;
+          }
+        }
+      }
+      gone[i] = !held;
+    }
+    Compact(own, enemy, [&](int i, const BattleUnit&) { return !gone[i]; }, true, 0, nullptr);
+  }
+
+  void Close(int n) {
+    BattleSide& own = Side(n);
+    range += own.breaking_off() ? own.speed : -own.speed;
+    if (range < 0) range = 0;
+  }
+
+  bool AnyShotPossible(int n) {
+    BattleSide& own = Side(n);
+    BattleSide& enemy = Enemy(n);
+    for (const BattleUnit& u : own.units)
+      if (u.max_damage > 0 && u.target >= 1 && u.target <= static_cast<int>(enemy.units.size()) &&
+          PassesFireTest(u, enemy.units[u.target - 1], enemy, range, volley))
+        return true;
+    return false;
+  }
+
+  // One volley; returns true when the battle is over.
+  bool Volley() {
+    Fire(1);
+    if (!(surprise && volley == 1)) Fire(2);
+    RemoveLostUnits(s1, s2, 1, trace);
+    RemoveLostUnits(s2, s1, 2, trace);
+    if (s1.units.empty() || s2.units.empty()) return true;
+    surprise = false;
+
+    if (s2.scatter)
+      Escape(2);
+    else if (s1.scatter)
+      Escape(1);
+    if (s1.units.empty() || s2.units.empty()) return true;
+
+    // The derived figures follow the living units every volley (the speed
+    // of a scattering side falls when its slowest ship gets away).
+    RecountSide(s1);
+    RecountSide(s2);
+    if (!s1.scatter && !s2.scatter) {
+      Decide(2);
+      if (!s2.scatter) Decide(1);
+    }
+
+    Close(1);
+    Close(2);
+
+    bool end = false;
+    if (s1.breaking_off() && range > s2.max_range && s1.speed >= s2.speed) end = true;
+    if (s2.breaking_off() && range > s1.max_range && s2.speed >= s1.speed) end = true;
+    ++volley;
+    if (s1.warships == 0 && s2.warships == 0) end = true;
+    if (range >= 31) end = true;
+    if (!end && (s1.breaking_off() || s2.breaking_off()) && s1.speed == s2.speed && !AnyShotPossible(1) &&
+        !AnyShotPossible(2))
+      end = true;
+    return end;
+  }
+};
+
+}  // namespace
+
+BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool interception_surprise, Rng& rng,
+                             MaintConsole* trace) {
+  BattleOutcome outcome;
+  Battle b{side1, side2, rng, trace};
+  for (BattleSide* s : {&side1, &side2}) {
+    s->initial_units = static_cast<int>(s->units.size());
+    s->flee = s->scatter = false;
+    s->out.fill(0);
+    int fleet_speed = s->speed;
+    RecountSide(*s);
+    // At the start a side moves at its fleet's top speed (a lone base at 1).
+    if (fleet_speed > 0) s->speed = fleet_speed;
+  }
+  if (side1.units.empty() || side2.units.empty()) return outcome;
+
+  bool base_involved = side1.has_base || side2.has_base;
+  b.surprise = !base_involved && interception_surprise && rng.PercentTest(50);
+  outcome.surprise = b.surprise;
+  b.range = 5 + static_cast<int>(rng.Below(b.surprise ? 5 : 20));
+
+  b.Decide(1);
+  if (side1.breaking_off() && b.surprise) {
+    // Side 1 thinks better of it before a shot is fired.
+    side1.flee = true;
+    side1.scatter = false;
+  } else {
+    outcome.took_place = true;
+    while (!b.Volley() && b.volley <= kMaxVolleys) {
+    }
+  }
+  outcome.volleys = b.volley;
+  for (BattleSide* s : {&side1, &side2})
+    for (const BattleUnit& u : s->units) ++s->out[u.type];
+  return outcome;
+}
+
+}  // namespace va
+
+// ---- The battle between objects of the game ----
+
+namespace va {
+
+int FindEscortEntry(GameState& g, int base_entry) {
+  const WorkEntry& b = g.work[base_entry];
+  const StarbaseRecord& base = g.BaseOf(b);
+  for (int j : g.places.At(b.x, b.y, b.in_system)) {
+    const WorkEntry& w = g.work[j];
+    if (!w.alive || w.kind != WorkKind::kFleet || w.owner != b.owner) continue;
+    const FleetRecord& f = g.FleetOf(w);
+    if (f.mission == 4 && f.target_id == base.base_id) return j;
+  }
+  return -1;
+}
+
+int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
+  const WorkEntry& w = g.work[fleet_entry];
+  const FleetRecord& f = g.FleetOf(w);
+  if (f.mission != 4 || f.speed != 0) return -1;
+  for (int j : g.places.At(w.x, w.y, w.in_system)) {
+    const WorkEntry& b = g.work[j];
+    if (b.alive && b.kind == WorkKind::kStarbase && b.owner == w.owner && b.number == f.target_id) return j;
+  }
+  return -1;
+}
+
+namespace {
+
+void JoinFleet(GameState& g, BattleSide& side, BattleParty& party, int entry) {
+  const FleetRecord& f = g.FleetOf(g.work[entry]);
+  party.fleet_entry = entry;
+  party.fleet_id = f.fleet_id;
+  AddFleetUnits(side, f);
+  side.speed = f.max_speed != 0 ? f.max_speed : MaxSpeed(f);
+  side.roe = f.roe;
+  UnitCounts c = FleetUnitCounts(f);
+  for (int t = kUnitDestroyer; t <= kUnitEtac; ++t) party.before[t] = c[t];
+}
+
+void JoinBase(GameState& g, BattleSide& side, BattleParty& party, int entry) {
+  party.base_entry = entry;
+  party.base_id = g.BaseOf(g.work[entry]).base_id;
+  party.before[kUnitStarbase] = 1;
+  // The base's unit comes after the ships of its escort.
+  AddBaseUnit(side);
+}
+
+// The ships that came out of the battle become the fleet; a fleet with none
+// leaves play, as does a destroyed starbase.
+void ApplyLosses(GameState& g, const BattleParty& party) {
+  if (party.fleet_entry >= 0 && g.work[party.fleet_entry].alive) {
+    FleetRecord& f = g.FleetOf(g.work[party.fleet_entry]);
+    SetFleetShips(f, party.after);
+    if (ShipTotal(party.after) == 0) {
+      RemoveFleet(g, party.fleet_entry);
+    } else {
+      f.max_speed = MaxSpeed(f);
+      if (f.speed > f.max_speed) f.speed = f.max_speed;
+    }
+  }
+  if (party.base_entry >= 0 && party.after[kUnitStarbase] == 0 && g.work[party.base_entry].alive)
+    RemoveStarbase(g, party.base_entry);
+}
+
+}  // namespace
+
+bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool interception_surprise) {
+  GameState& g = ctx.game;
+  int n = static_cast<int>(g.work.size());
+  if (side1_entry < 0 || side1_entry >= n || side2_entry < 0 || side2_entry >= n) return false;
+  const WorkEntry& w1 = g.work[side1_entry];
+  const WorkEntry& w2 = g.work[side2_entry];
+  if (!w1.alive || !w2.alive || w1.kind != WorkKind::kFleet || w2.kind == WorkKind::kIpbm) return false;
+
+  BattleRecord r;
+  BattleSide side1, side2;
+  side1.owner = r.side[0].owner = w1.owner;
+  side2.owner = r.side[1].owner = w2.owner;
+  JoinFleet(g, side1, r.side[0], side1_entry);
+  if (w2.kind == WorkKind::kFleet) {
+    JoinFleet(g, side2, r.side[1], side2_entry);
+    int base = FindGuardedBaseEntry(g, side2_entry);
+    if (base >= 0) {
+      JoinBase(g, side2, r.side[1], base);
+      RaiseSightingMark(ctx, base, w1.owner, kEngaged);
+    }
+  } else {
+    int escort = FindEscortEntry(g, side2_entry);
+    if (escort >= 0) JoinFleet(g, side2, r.side[1], escort);
+    JoinBase(g, side2, r.side[1], side2_entry);
+    if (escort < 0) {
+      side2.speed = kBattleUnitTable[kUnitStarbase].side_speed;
+      side2.roe = 10;
+    }
+  }
+  const FleetRecord& f1 = g.FleetOf(w1);
+  r.x = f1.x;
+  r.y = f1.y;
+  r.z = f1.z;
+
+  r.outcome = SimulateBattle(side1, side2, interception_surprise, ctx.rng, nullptr);
+  BattleSide* sides[2] = {&side1, &side2};
+  for (int s = 0; s < 2; ++s) {
+    BattleParty& p = r.side[s];
+    p.fled = sides[s]->flee;
+    p.scattered = sides[s]->scatter;
+    p.after = r.outcome.took_place ? sides[s]->out : p.before;
+    if (p.base_entry >= 0) p.after[kUnitStarbase] = sides[s]->base_destroyed ? 0 : 1;
+  }
+  if (r.outcome.took_place) {
+    ApplyLosses(g, r.side[0]);
+    ApplyLosses(g, r.side[1]);
+    RaiseSightingMark(ctx, side1_entry, w2.owner, kEngaged);
+  }
+  WriteBattleReports(ctx, r);
+  return r.outcome.took_place;
+}
+
+}  // namespace va

@@ -1,0 +1,179 @@
+// Fleet combat: the battle units, the two sides, and the battle itself,
+// volley by volley, with fleeing, scattering and escapes. The simulation
+// works only on the two sides and the random numbers, so the planetary
+// assault reuses the units, the target choice, the fire test, the shot and
+// the removal of losses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gamedb/fleet_record.h"
+#include "platform/rng.h"
+
+namespace va {
+
+class MaintConsole;
+struct GameState;
+struct RulesContext;
+
+enum BattleUnitType : uint8_t {
+  kUnitDestroyer = 1,
+  kUnitCruiser = 2,
+  kUnitBattleship = 3,
+  kUnitScout = 4,
+  kUnitEmptyTransport = 5,
+  kUnitLoadedTransport = 6,
+  kUnitEtac = 7,
+  kUnitStarbase = 8,
+  kUnitGroundBattery = 11,  // the world's defence in an assault
+};
+constexpr int kBattleUnitTypes = 11;
+
+struct BattleUnitSpec {
+  uint8_t range;
+  uint16_t hit_points;
+  uint8_t max_damage;
+  uint8_t speed;
+  uint8_t armour;
+  uint8_t hit_chance;  // percent
+  uint8_t strength;    // what the unit adds to its side's battle strength
+  uint8_t side_speed;  // what the unit allows its side to move (a base: 1)
+  const char* loss_trace;
+};
+
+// Indexed by BattleUnitType; unused slots are zero.
+extern const BattleUnitSpec kBattleUnitTable[kBattleUnitTypes + 1];
+
+struct BattleUnit {
+  uint8_t type = 0;
+  uint8_t range = 0;
+  uint8_t owner = 0;
+  uint16_t hit_points = 0;
+  uint8_t max_damage = 0;
+  uint8_t speed = 0;
+  uint8_t armour = 0;
+  uint8_t hit_chance = 0;
+  int target = 0;  // 1-based place in the enemy's list, 0 = none
+};
+
+BattleUnit MakeBattleUnit(int type, int owner);
+
+// Ship counts by battle unit type (index 1..8; 8 is the starbase).
+using UnitCounts = std::array<int, kBattleUnitTypes + 1>;
+UnitCounts FleetUnitCounts(const FleetRecord& fleet);
+// Writes counts back into a fleet's ship fields (the base slot is ignored).
+void SetFleetShips(FleetRecord& fleet, const UnitCounts& counts);
+int ShipTotal(const UnitCounts& counts);  // without the base
+
+enum class BattleChoice { kFight, kFlee, kScatter };
+
+struct BattleSide {
+  int owner = 0;
+  std::vector<BattleUnit> units;
+  int warships = 0;      // the first `warships` units are the warships
+  int strength = 0;      // of the living units
+  int max_range = 0;     // greatest weapon range
+  int speed = 0;         // the fleet's max_speed at first, then the slowest unit
+  int roe = 0;
+  bool flee = false;
+  bool scatter = false;
+  int scatter_volley = 0;
+  UnitCounts out{};      // ships that come out of the battle, by type
+  int initial_units = 0;
+  bool has_base = false;       // a starbase fights on this side (its unit is last)
+  bool base_destroyed = false;
+  int common_target = 0;       // the target an earlier unit took this volley
+
+  bool base_alive() const { return has_base && !base_destroyed; }
+  bool breaking_off() const { return flee || scatter; }
+};
+
+// Appends the fleet's ships in battle order: battleships, cruisers,
+// destroyers (the warships), scouts, empty and loaded transports, ETACs.
+void AddFleetUnits(BattleSide& side, const FleetRecord& fleet);
+void AddBaseUnit(BattleSide& side);
+// Strength, greatest range and slowest speed of the living units.
+void RecountSide(BattleSide& side);
+
+// The unit's target for this shot: it keeps a living one, shoots again at a
+// wreck of this volley with 85 percent, else takes the side's common target
+// (30 percent) or a random enemy, preferring warships.
+int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng);
+// Whether the unit reaches its target at this range; against a scattering
+// side the distance shrinks or grows with the difference of speeds.
+bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,
+                    int volley);
+// One shot: hits with the unit's hit chance for a random damage + 1 - armour.
+// Returns the damage dealt.
+int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng);
+// Takes the units without hit points out of the side; enemy targets follow
+// the new places. Returns how many left. `trace_side` 0 means no trace.
+int RemoveLostUnits(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace);
+
+// The ROE table: whether a fleet of strength `own` accepts a fight against
+// `enemy`.
+bool RoeAccepts(int roe, double own, double enemy);
+
+// The side's decision to fight on, flee or scatter.
+BattleChoice DecideBattle(const BattleSide& own, const BattleSide& enemy, int roe);
+
+struct BattleOutcome {
+  bool took_place = false;
+  bool surprise = false;  // the battle's own surprise, after its 50 percent test
+  int volleys = 0;
+};
+
+// A battle never runs longer than this many volleys; a stalemate of units
+// that cannot hurt each other ends there.
+constexpr int kMaxVolleys = 500;
+
+// Runs the battle between the two prepared sides. Afterwards each side's
+// `out` holds the ships that came out of it (escaped or surviving) and
+// `base_destroyed` tells the base's fate.
+BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool interception_surprise, Rng& rng,
+                             MaintConsole* trace = nullptr);
+
+// ---- The battle between objects of the game ----
+
+// The escort of a starbase: the first live fleet of the base's owner in its
+// place guarding it (mission 4 for that base); -1 when none.
+int FindEscortEntry(GameState& game, int base_entry);
+// The starbase that a fleet holding at its post (mission 4, speed 0) guards,
+// when that base stands in the fleet's place; -1 when none.
+int FindGuardedBaseEntry(GameState& game, int fleet_entry);
+
+// One side of a battle as the reports see it.
+struct BattleParty {
+  int owner = 0;
+  int fleet_entry = -1;  // -1: no fleet on this side
+  int base_entry = -1;   // -1: no starbase on this side
+  uint16_t fleet_id = 0;
+  uint16_t base_id = 0;
+  UnitCounts before{};   // at the start (the base in slot kUnitStarbase)
+  UnitCounts after{};    // what came out of the battle
+  bool fled = false;
+  bool scattered = false;
+
+  bool fleet_survived() const { return fleet_entry >= 0 && ShipTotal(after) > 0; }
+  bool base_survived() const { return base_entry >= 0 && after[kUnitStarbase] > 0; }
+  bool survived() const { return fleet_survived() || base_survived(); }
+};
+
+struct BattleRecord {
+  BattleParty side[2];
+  BattleOutcome outcome;
+  int x = 0, y = 0;
+  double z = 0;
+};
+
+// Side 1 (a fleet) attacks side 2 (a fleet, with the base it guards, or a
+// starbase, with its escort). Applies the losses to the records, removes
+// destroyed units from play and from their chains, raises side 2's mark of
+// side 1 to engaged, writes both reports with the orders that follow.
+// Returns whether a battle took place.
+bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool interception_surprise);
+
+}  // namespace va

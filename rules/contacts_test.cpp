@@ -1,0 +1,215 @@
+// Seeded scenarios of the contact step: sightings with their exact texts,
+// interception and avoidance, battles and their reports, a starbase on
+// watch.
+#include "rules/contacts.h"
+
+#include <gtest/gtest.h>
+
+#include "rules/battle.h"
+#include "rules/battle_report.h"
+#include "rules/sightings.h"
+#include "rules/test_game.h"
+#include "rules/year.h"
+
+namespace va {
+namespace {
+
+using test::TestGame;
+
+// A fleet on `mission` at its post in System(5,5).
+void Post(FleetRecord& f, int mission) {
+  f.mission = static_cast<uint8_t>(mission);
+  f.speed = 0;
+  f.target_x = f.x;
+  f.target_y = f.y;
+  f.target_z = 1;
+}
+
+void Battleships(FleetRecord& f, int n) {
+  f.destroyers = 0;
+  f.battleships = static_cast<uint16_t>(n);
+  f.max_speed = MaxSpeed(f);
+}
+
+bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+TEST(ContactsTest, PatrolSightsAndIdentifiesInOneWeek) {
+  TestGame t;
+  int m = t.AddFleet(1, 3, 5, 5, 1.0, 10);
+  Post(t.Fleet(m), 3);
+  int o = t.AddFleet(2, 7, 5, 5, 1.0);
+  Battleships(t.Fleet(o), 2000);
+  t.Fleet(o).mission = 1;
+  t.Fleet(o).target_x = t.Fleet(o).target_y = 9;
+  t.Fleet(o).speed = 4;
+
+  EXPECT_FALSE(ResolveContacts(t.ctx, t.FleetEntry(m)));
+  auto reports = t.ReportsTo(1);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0][0], t.ctx.report.WithStardate("From your 3rd Fleet, located in System(5,5)"));
+  EXPECT_EQ(reports[0][0].substr(72 - 16), "Stardate: 1/3000");
+  EXPECT_EQ(TestGame::Body(reports[0]),
+            "Patrol mission report: Sensor contact shows an alien fleet in System(5,5) traveling at a translight "
+            "speed of 4. Closing to check it out...");
+  EXPECT_EQ(TestGame::Body(reports[1]),
+            "Patrol mission report: We have located and identified the alien fleet in System(5,5). It is the 7th "
+            "Fleet of \"Empire2\", (Empire #2). Their fleet contains 2000 large vessel(s) of unknown type. Ignoring "
+            "alien fleet...");
+  EXPECT_EQ(reports[1].back(), kEndOfTransmission);
+  EXPECT_EQ(SightingMark(t.ctx, t.FleetEntry(o), 1), kIdentified);
+  EXPECT_TRUE(t.ReportsTo(2).empty());
+}
+
+TEST(ContactsTest, PassiveFleetDesignatesOnceAndWaits) {
+  TestGame t;
+  int m = t.AddFleet(1, 1, 5, 5, 1.0, 10);
+  FleetRecord& f = t.Fleet(m);
+  f.mission = 1;
+  f.roe = 0;
+  f.target_x = 8;
+  f.speed = 6;
+  int o = t.AddFleet(2, 2, 5, 5, 1.0);
+  Battleships(t.Fleet(o), 100);
+  Post(t.Fleet(o), 6);  // bombarding at its target: very visible
+
+  ResolveContacts(t.ctx, t.FleetEntry(m));
+  ResolveContacts(t.ctx, t.FleetEntry(m));
+  auto reports = t.ReportsTo(1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(TestGame::Body(reports[0]),
+            "Move mission report: Sensor contact shows an alien fleet in System(5,5) traveling at sublight speed. "
+            "We are designating this sighting as FS-2 until identified and are notifying all other fleets in the "
+            "area.");
+  EXPECT_EQ(SightingMark(t.ctx, t.FleetEntry(o), 1), kSighted);
+}
+
+TEST(ContactsTest, EnemyIsInterceptedUnderHighRoeAndAvoidedUnderRoeZero) {
+  struct Case {
+    int roe;
+    bool battle;
+    const char* text;
+  } cases[] = {
+      {10, true, "Accelerating to engage the enemy..."},
+      {0, false, "In accordance to our ROE, we are avoiding this enemy fleet..."},
+  };
+  for (const Case& c : cases) {
+    TestGame t(4, 5);
+    t.game.Empire(1).enemy[2] = true;
+    int m = t.AddFleet(1, 1, 5, 5, 1.0, 20);
+    Post(t.Fleet(m), 3);
+    t.Fleet(m).roe = static_cast<uint8_t>(c.roe);
+    int o = t.AddFleet(2, 4, 5, 5, 1.0);
+    Battleships(t.Fleet(o), 30);
+    Post(t.Fleet(o), 6);
+
+    EXPECT_EQ(ResolveContacts(t.ctx, t.FleetEntry(m)), c.battle) << c.roe;
+    auto reports = t.ReportsTo(1);
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_TRUE(Contains(TestGame::Body(reports[1]), c.text)) << TestGame::Body(reports[1]);
+    // A battle leaves both sides with a report; an avoided enemy learns nothing.
+    EXPECT_EQ(t.ReportsTo(2).size(), c.battle ? 1u : 0u);
+    EXPECT_EQ(SightingMark(t.ctx, t.FleetEntry(m), 2), c.battle ? kEngaged : kUnseen);
+    EXPECT_TRUE(t.ChainsIntact());
+  }
+}
+
+TEST(ContactsTest, UnequalBattleCostsTheWeakerShipsAndBothReportsSaySo) {
+  TestGame t(4, 11);
+  t.game.Empire(1).enemy[2] = true;
+  int m = t.AddFleet(1, 1, 5, 5, 0.0, 0);
+  t.Fleet(m).cruisers = 40;
+  t.Fleet(m).max_speed = MaxSpeed(t.Fleet(m));
+  t.Fleet(m).roe = 10;
+  int o = t.AddFleet(2, 2, 5, 5, 0.0, 20);
+  FleetRecord before1 = t.Fleet(m), before2 = t.Fleet(o);
+
+  ASSERT_TRUE(FightBattle(t.ctx, t.FleetEntry(m), t.FleetEntry(o), false));
+  const FleetRecord& a = t.Fleet(m);
+  const FleetRecord& b = t.Fleet(o);
+  bool weaker_gone = !t.FleetAlive(o);
+  int lost2 = before2.TotalShips() - (weaker_gone ? 0 : b.TotalShips());
+  EXPECT_GT(lost2, 0);
+  ASSERT_TRUE(t.FleetAlive(m));
+  EXPECT_TRUE(t.ChainsIntact());
+
+  UnitCounts loss1{}, loss2{};
+  UnitCounts b1 = FleetUnitCounts(before1), a1 = FleetUnitCounts(a);
+  UnitCounts b2 = FleetUnitCounts(before2), a2 = weaker_gone ? UnitCounts{} : FleetUnitCounts(b);
+  for (int k = 1; k <= kUnitEtac; ++k) {
+    loss1[k] = b1[k] - a1[k];
+    loss2[k] = b2[k] - a2[k];
+  }
+  auto r1 = t.ReportsTo(1), r2 = t.ReportsTo(2);
+  ASSERT_EQ(r1.size(), 1u);
+  ASSERT_EQ(r2.size(), 1u);
+  std::string s1 = TestGame::Body(r1[0]), s2 = TestGame::Body(r2[0]);
+  EXPECT_TRUE(Contains(s1, "We successfully intercepted the 2nd Fleet of \"Empire2\", (Empire #2). We had 40 cruisers. "))
+      << s1;
+  EXPECT_TRUE(Contains(s1, "Alien force contained 20 destroyers. ")) << s1;
+  if (weaker_gone) {
+    EXPECT_TRUE(Contains(s1, "The aliens were completely destroyed. ")) << s1;
+    EXPECT_EQ(r2[0][0].substr(0, 31), "From your Fleet Command Center:");
+    EXPECT_TRUE(Contains(s2, "Records show the 2nd Fleet was composed of 20 destroyers. ")) << s2;
+  } else {
+    EXPECT_TRUE(Contains(s1, "destroy " + ShipListText(loss2, 0))) << s1;
+    EXPECT_TRUE(Contains(s2, "We lost " + ShipListText(loss2, 0))) << s2;
+  }
+  bool side1_lost = ShipTotal(loss1) > 0;
+  EXPECT_TRUE(Contains(s1, side1_lost ? "We lost " + ShipListText(loss1, 0) : "Luckily, we suffered no losses. ")) << s1;
+  EXPECT_TRUE(Contains(s2, "attacked by the 1st Fleet of \"Empire1\", (Empire #1) in Sector(5,5). ")) << s2;
+}
+
+TEST(ContactsTest, GuardedStarbaseJoinsAndADestroyedBaseLeavesItsChain) {
+  TestGame t(4, 3);
+  t.game.Empire(1).enemy[2] = true;
+  int m = t.AddFleet(1, 1, 5, 5, 1.0, 0);
+  Battleships(t.Fleet(m), 60);
+  t.Fleet(m).roe = 10;
+  int base = t.AddBase(2, 4, 5, 5, 1.0);
+  int guard = t.AddFleet(2, 9, 5, 5, 1.0, 2);
+  t.Fleet(guard).mission = 4;
+  t.Fleet(guard).target_id = 4;
+  t.Fleet(guard).speed = 0;
+  t.Base(base).escort_fleet_id = 9;
+
+  ASSERT_TRUE(FightBattle(t.ctx, t.FleetEntry(m), t.BaseEntry(base), false));
+  EXPECT_FALSE(t.game.work[t.BaseEntry(base)].alive);
+  EXPECT_FALSE(t.FleetAlive(guard));
+  EXPECT_EQ(t.game.Empire(2).first_base, 0);
+  EXPECT_EQ(t.game.Empire(2).first_fleet, 0);
+  EXPECT_TRUE(t.ChainsIntact());
+  auto r2 = t.ReportsTo(2);
+  ASSERT_EQ(r2.size(), 1u);
+  EXPECT_TRUE(Contains(TestGame::Body(r2[0]), "We lost all contact with both Starbase 4 and the 9th Fleet shortly "
+                                              "after they were attacked by the 1st Fleet of"))
+      << TestGame::Body(r2[0]);
+  EXPECT_TRUE(Contains(TestGame::Body(t.ReportsTo(1)[0]), "both the 9th Fleet and Starbase 4 of"));
+  // A unit is removed once: fighting again is refused.
+  EXPECT_FALSE(FightBattle(t.ctx, t.FleetEntry(m), t.BaseEntry(base), false));
+}
+
+TEST(ContactsTest, StarbaseOnWatchSeesAFleetEnterItsSystem) {
+  TestGame t(4, 2);
+  t.AddPlanet(5, 5, 1);
+  t.AddBase(1, 1, 5, 5, 1.0);
+  int o = t.AddFleet(2, 1, 5, 5, 0.0);
+  Battleships(t.Fleet(o), 100);
+  FleetRecord& f = t.Fleet(o);
+  f.mission = 1;
+  f.target_z = 1;
+  f.speed = 4;
+  t.Ready();
+
+  RunGameYear(t.ctx);
+  std::vector<std::string> base_reports;
+  for (const auto& r : t.ReportsTo(1))
+    if (r[0].rfind("From Starbase 1, located in System(5,5)", 0) == 0) base_reports.push_back(TestGame::Body(r));
+  ASSERT_EQ(base_reports.size(), 1u);
+  EXPECT_EQ(base_reports[0],
+            "We have located and identified an alien fleet in System(5,5). It is the 1st Fleet of \"Empire2\", "
+            "(Empire #2). Their fleet contains 100 large vessel(s) of unknown type. The aliens appear to be headed "
+            "at our planet World1! We are alerting all fleets in the area.");
+}
+
+}  // namespace
+}  // namespace va

@@ -1,0 +1,63 @@
+#include "rules/visibility.h"
+
+#include <cmath>
+
+#include "rules/game_state.h"
+
+namespace va {
+
+namespace {
+constexpr double kMissionFactor[14] = {1.0, 1.0, 1.0, 2.0, 1.0, 1.1, 20.0, 20.0, 20.0, 1.2, 1.5, 2.0, 2.0, 1.0};
+
+bool Scouting(int mission) { return mission == 10 || mission == 11; }
+}  // namespace
+
+bool FleetAtTarget(const FleetRecord& f) {
+  int tz = f.target_z > 1 ? 1 : f.target_z;
+  return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
+}
+
+bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
+
+double MissionVisibilityFactor(int mission) { return mission >= 0 && mission <= 13 ? kMissionFactor[mission] : 1.0; }
+
+double FleetVisibility(const FleetRecord& f) {
+  // The products are whole numbers well beyond 16 bits for big fleets; they
+  // are summed in 32 bits so that they cannot wrap.
+  uint32_t large = 45u * (static_cast<uint32_t>(f.battleships) + f.etacs);
+  uint32_t medium = 30u * (static_cast<uint32_t>(f.cruisers) + f.empty_transports + f.loaded_transports);
+  uint32_t small = 15u * static_cast<uint32_t>(f.destroyers);
+  double v = std::sqrt(static_cast<double>(large) + medium + small);
+  if (InSystem(f.z)) v *= 5;
+  v += std::sqrt(3.0 * f.scouts);
+  if (FleetAtTarget(f) || f.mission == 0) v *= MissionVisibilityFactor(f.mission);
+  v *= 1 + f.speed / 10.0;
+  return v / 52;
+}
+
+double StarbaseVisibility() { return 90.0 / 52; }
+
+double FleetWatchfulness(const FleetRecord& f) {
+  if (!FleetAtPost(f)) return 1.0;
+  if (f.mission == 3) return 10.0;
+  if (f.mission == 5 || Scouting(f.mission)) return 5.0;
+  return 1.0;
+}
+
+bool StarbaseObserves(const StarbaseRecord& b) { return !b.in_transit; }
+
+double StarbaseWatchfulness(const StarbaseRecord& b) {
+  if (!StarbaseObserves(b)) return 0;
+  return InSystem(b.z) ? 25.0 : 30.0;
+}
+
+bool FleetIntercepts(const FleetRecord& f) {
+  if (FleetAtPost(f)) {
+    // A guard at its starbase stays with the base.
+    if (f.mission == 4) return false;
+    if (f.mission == 3 || f.mission == 5 || Scouting(f.mission)) return true;
+  }
+  return f.roe != 0;
+}
+
+}  // namespace va
