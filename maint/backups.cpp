@@ -1,0 +1,95 @@
+#include "maint/backups.h"
+
+#include "gamedb/file_names.h"
+#include "maint/integrity_check.h"
+
+namespace va {
+namespace {
+
+struct DataFileNames {
+  const char* word;  // "player" in "Backing up player database..."
+  const char* dat;
+  const char* sav;
+};
+
+// The order of the copies.
+const DataFileNames kCopyOrder[] = {
+    {"player", kEmpireFile, "Player.Sav"}, {"planet", kPlanetFile, "Planets.Sav"},
+    {"starbase", kStarbaseFile, "Bases.Sav"}, {"IPBM", kIpbmFile, "IPBM.Sav"},
+    {"fleet", kFleetFile, "Fleets.Sav"},
+};
+
+std::vector<uint8_t> DataBytes(const GameState& game, const char* dat) {
+  std::string name = dat;
+  if (name == kEmpireFile) return EncodeRecords(game.empires);
+  if (name == kPlanetFile) return EncodeRecords(game.planets);
+  if (name == kStarbaseFile) return EncodeRecords(game.bases);
+  if (name == kIpbmFile) return EncodeRecords(game.ipbms);
+  return EncodeRecords(game.fleets);
+}
+
+std::string StagingName(const std::string& sav) { return LowerName(sav) + ".tmp"; }
+
+}  // namespace
+
+std::vector<BackupCopy> DataFileBackups(const GameState& game) {
+  std::vector<BackupCopy> copies;
+  for (const DataFileNames& f : kCopyOrder)
+    copies.push_back({f.sav, std::string("Backing up ") + f.word + " database...",
+                      std::string("Error in creating backup - unable to backup ") + f.word + " database",
+                      DataBytes(game, f.dat)});
+  auto header = game.header.Encode();
+  copies.push_back({kHeaderBackupFile, "", "Error in creating backup - unable to backup game year",
+                    std::vector<uint8_t>(header.begin(), header.end())});
+  return copies;
+}
+
+bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<BackupCopy>& copies) {
+  std::vector<std::string> staged;
+  bool ok = true;
+  for (const BackupCopy& c : copies) {
+    if (!c.announce.empty()) out.Show(c.announce);
+    if (!ctx.dir.ReplaceAll(StagingName(c.sav_name), c.bytes)) {
+      out.ShowAndLog(c.error);
+      ok = false;
+      break;
+    }
+    ctx.FileChanged();
+    staged.push_back(c.sav_name);
+  }
+  if (!ok) {
+    for (const std::string& sav : staged) {
+      ctx.dir.Remove(StagingName(sav));
+      ctx.FileChanged();
+    }
+    return false;
+  }
+  for (const BackupCopy& c : copies) {
+    if (!ctx.dir.Rename(StagingName(c.sav_name), c.sav_name)) {
+      out.ShowAndLog(c.error);
+      return false;
+    }
+    ctx.FileChanged();
+  }
+  return true;
+}
+
+void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game) {
+  for (const DataFileNames& f : kCopyOrder) {
+    out.Show(std::string("Restoring ") + f.word + " database...");
+    // Every file but ipbm.dat is written again at the end of the run; a
+    // failure here shows there.
+    if (ctx.dir.ReplaceAll(f.dat, DataBytes(game, f.dat))) ctx.FileChanged();
+  }
+}
+
+uint16_t RestoredYear(const GameDir& dir, uint16_t current_year) {
+  std::vector<uint8_t> bytes;
+  if (dir.ReadAll(kHeaderBackupFile, bytes) && bytes.size() >= GameHeader::kSize) {
+    GameHeader saved = GameHeader::Decode(Bytes(bytes.data(), GameHeader::kSize));
+    if (saved.year >= 3000) return saved.year;
+  }
+  return current_year > 3000 ? static_cast<uint16_t>(current_year - 1) : current_year;
+}
+
+}  // namespace va

@@ -1,0 +1,56 @@
+// The backup copies (.Sav) of the data files, the text bases and the game
+// year, and the restore of the data files from them.
+//
+// A backup set is written in two steps: every copy goes to a staging file
+// first, and only when all were written are they renamed over the old
+// copies. A copy that fails therefore never replaces a good backup with a
+// short one, and the old set stays whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maint/maint_context.h"
+#include "maint/maint_output.h"
+#include "rules/game_state.h"
+
+namespace va {
+
+inline constexpr const char* kHeaderBackupFile = "Ascendra.Sav";
+
+struct BackupCopy {
+  std::string sav_name;   // "Player.Sav"
+  std::string announce;   // "Backing up player database..." ("" prints nothing)
+  std::string error;      // printed and logged when the copy fails
+  std::vector<uint8_t> bytes;
+};
+
+// The copies of the five data files (from the records in memory, which the
+// integrity check read from them) and of the header's year.
+std::vector<BackupCopy> DataFileBackups(const GameState& game);
+
+// Writes the set. False when a copy failed: its error line was printed and
+// logged, and no staged copy replaced an old one.
+bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<BackupCopy>& copies);
+
+// After a restore: the five data files get the records of their backups
+// (already in memory), with "Restoring player database..." and the others.
+void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game);
+
+// The year of the restored files: the year backed up with them, or, when no
+// year backup can be read, the current year less one (not below 3000).
+uint16_t RestoredYear(const GameDir& dir, uint16_t current_year);
+
+template <class Record>
+std::vector<uint8_t> EncodeRecords(const std::vector<Record>& records) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * Record::kSize);
+  for (const Record& r : records) {
+    auto b = r.Encode();
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  return bytes;
+}
+
+}  // namespace va

@@ -1,0 +1,206 @@
+// The order of a maintenance run: banner and switches, disk space, header
+// and schedule, setup, Main.Tok and the data tokens, the check or restore of
+// the game, backups, Move.Tok, the years, the save, the rankings, and the
+// release of the tokens.
+#include "maint/maint_run.h"
+
+#include "gamedb/file_names.h"
+#include "gamedb/tokens.h"
+#include "maint/rankings.h"
+#include "maint/run_state.h"
+#include "rules/computer_empires.h"
+#include "rules/run_edges.h"
+#include "rules/year.h"
+
+namespace va {
+
+const char* const kDataTokens[7] = {kPlanetsTok, kFleetsTok, kPlayerTok, kMaintIpbmTok,
+                                    kAscendraTok, kMaintMessageTok, kResultsTok};
+
+bool MaintRun::TakeToken(std::string_view name) {
+  if (!MaintTakeToken(ctx.dir, ctx.clock, out, name, ctx.timing)) return false;
+  ctx.FileChanged();
+  return true;
+}
+
+void MaintRun::ReleaseToken(std::string_view name) {
+  MaintReleaseToken(ctx.dir, out, name);
+  ctx.FileChanged();
+}
+
+void MaintRun::ReleaseRunTokens(bool keep_markers) {
+  for (const char* name : kDataTokens) ReleaseToken(name);
+  // A run that stops while the game may be half-written keeps Main.Tok (the
+  // doors stay closed) and Move.Tok (the next run restores the backups).
+  if (!keep_markers) ReleaseToken(kMainTok);
+}
+
+namespace {
+
+constexpr const char* kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+void PrintHelp(MaintOutput& out) {
+  for (const std::string& line : HelpLines()) out.Show(line);
+}
+
+// ascendra.tok and setup.tok: a stale token is reported and removed, and the
+// file is read anyway.
+void TakeReadToken(MaintRun& run, const char* mixed, const char* lower) {
+  if (run.TakeToken(mixed)) return;
+  run.out.Log(std::string("Timeout occured for deletion of token file \"") + lower + "\"");
+  run.out.Log("Ignoring and continuing...");
+  run.out.Show(std::string("Timeout error for deletion of token file \"") + mixed + "\".");
+  run.out.Show(std::string("Will manually remove token file \"") + mixed + "\"...");
+}
+
+template <class Record>
+bool ReadOneRecord(const GameDir& dir, const char* file, Record& out) {
+  std::vector<uint8_t> bytes(Record::kSize);
+  if (!dir.ReadAt(file, 0, bytes)) return false;
+  out = Record::Decode(bytes);
+  return true;
+}
+
+bool ReadHeader(MaintRun& run) {
+  TakeReadToken(run, kAscendraTok, "ascendra.tok");
+  bool ok = ReadOneRecord(run.ctx.dir, kHeaderFile, run.game.header);
+  run.ReleaseToken(kAscendraTok);
+  if (!ok) {
+    run.out.ShowAndLog("Unable to open file \"Ascendra.Dat\"");
+    run.out.ShowAndLog("Aborting...");
+  }
+  return ok;
+}
+
+bool ScheduledToday(MaintRun& run) {
+  if (run.sw.ignore_schedule) return true;
+  int day = run.ctx.clock.Now().day_of_week;
+  if (day < 0 || day > 6) day = 0;
+  if (run.game.header.maintenance_days[day + 1]) return true;
+  run.out.Show(std::string("Today is ") + kWeekdays[day] + " - maintenance is not scheduled to run.");
+  return false;
+}
+
+bool ReadSetup(MaintRun& run) {
+  TakeReadToken(run, kSetupTok, "setup.tok");
+  bool ok = ReadOneRecord(run.ctx.dir, kSetupFile, run.game.setup);
+  run.ReleaseToken(kSetupTok);
+  if (!ok) {
+    run.out.ShowAndLog("Unable to open file \"Setup.Dat\"");
+    run.out.ShowAndLog("Aborting...");
+  }
+  return ok;
+}
+
+bool EnoughDiskSpace(MaintRun& run) {
+  uint64_t free_bytes = run.ctx.dir.FreeBytes();
+  uint64_t needed = static_cast<uint64_t>(run.sw.min_disk_kb) * 1024;
+  if (free_bytes >= needed) return true;
+  for (const std::string& line :
+       {std::string("Insufficient disk space."), "Drive contains " + std::to_string(free_bytes / 1024) + " Kbytes.",
+        "Minimum disk space is " + std::to_string(run.sw.min_disk_kb) + " Kbytes."})
+    run.out.ShowAndLog(line);
+  return false;
+}
+
+void TakeRunTokens(MaintRun& run) {
+  if (!run.TakeToken(kMainTok)) {
+    run.out.Show("Error - Previous maintenance halted prematurely!");
+    run.out.Show("Performing integrity check of game files...");
+    run.out.Log("Error - Previous maintenance halted prematurely.");
+    run.out.Log("Performing integrity check of game files...");
+  }
+  // A timeout is logged by the token routine; the token is removed at the end.
+  for (const char* name : kDataTokens) run.TakeToken(name);
+}
+
+// A report that could not be filed ends the run with exit code 1; the markers
+// stay, so the next run restores the game from its backups.
+int AbortOnReportFailure(MaintRun& run) {
+  run.work_file.Discard();
+  run.ReleaseRunTokens(true);
+  return kMaintReportWriteFailed;
+}
+
+int ProcessAndSave(MaintRun& run) {
+  RulesContext rules(run.game, run.ctx.rng, run.filer, run.work_file, run.ctx.console, run.out);
+  run.out.Show("Merging joint fleets and setting required speeds...");
+  MergeGuardFleetsAtStart(rules);
+  if (run.sw.close_game) ConvertUnownedToRogues(rules);
+  if (run.filer.failed()) return AbortOnReportFailure(run);
+
+  for (int y = 0; y < run.sw.years && run.game.header.year < 65535; ++y) {
+    RunGameYear(rules);
+    if (run.filer.failed()) return AbortOnReportFailure(run);
+  }
+  CleanUpAfterLastYear(rules);
+  if (run.filer.failed()) return AbortOnReportFailure(run);
+
+  run.work_file.CloseAndDelete();
+  if (!SaveGame(run)) {
+    run.out.ShowAndLog("Unable to save the game - the next maintenance run restores it from its backups");
+    run.ReleaseRunTokens(true);
+    return kMaintOk;
+  }
+  run.ReleaseToken(kMoveTok);
+  run.holds_move_tok = false;
+  if (run.sw.rankings) WriteRankings(run.ctx, run.out, run.game);
+  run.ReleaseRunTokens(false);
+  return kMaintOk;
+}
+
+}  // namespace
+
+int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
+  MaintRun run(ctx);
+  MaintOutput& out = run.out;
+  ctx.console.ClearScreen();
+  out.Show("Vorathi Ascendra, Ver 1.11 - Maintenance Program");
+  out.Show("Turns the game: computer empires, economy, movement, combat and reports.");
+  out.Show("Run it from the BBS's daily event; VAMaint /? lists the switches.");
+  out.Show("");
+
+  SwitchParse parse = ParseSwitches(args);
+  for (const std::string& line : parse.acknowledged) out.Show(line);
+  if (parse.help) {
+    PrintHelp(out);
+    return kMaintOk;
+  }
+  if (!parse.bad.empty()) {
+    std::string text = "Bad command line parameter: \"" + parse.bad + "\"";
+    out.Show(text);
+    out.Show("");
+    out.Log(text);
+    PrintHelp(out);
+    return kMaintOk;
+  }
+  run.sw = parse.switches;
+
+  if (!EnoughDiskSpace(run)) return kMaintOk;
+  std::vector<std::string> twice = ctx.dir.DuplicateSpellings();
+  if (!twice.empty()) {
+    for (const std::string& name : twice)
+      out.ShowAndLog("Two files named \"" + name + "\" differ only in case - remove one and run again.");
+    out.ShowAndLog("Aborting...");
+    return kMaintOk;
+  }
+  if (!ReadHeader(run) || !ScheduledToday(run) || !ReadSetup(run)) return kMaintOk;
+  if (run.game.header.year < 3000) {
+    out.ShowAndLog("Invalid game year in \"Ascendra.Dat\" - aborting...");
+    return kMaintOk;
+  }
+
+  TakeRunTokens(run);
+  // A game that can be neither checked nor restored keeps every token, so the
+  // doors stay closed until the sysop repairs it.
+  if (!CheckOrRestoreGame(run)) return kMaintOk;
+  bool keep_markers = false;
+  if (!BackUpAndPrepareGame(run, keep_markers)) {
+    run.ReleaseRunTokens(keep_markers);
+    return kMaintOk;
+  }
+  if (run.filer.failed()) return AbortOnReportFailure(run);
+  return ProcessAndSave(run);
+}
+
+}  // namespace va

@@ -1,0 +1,203 @@
+#include "maint/maint_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamedb/tokens.h"
+#include "maint/backups.h"
+#include "maint/maint_test_game.h"
+
+namespace va {
+namespace {
+
+using testing_game::Game;
+using testing_game::ReadAllRecords;
+using testing_game::ScratchDir;
+using testing_game::SmallGame;
+using testing_game::WriteGame;
+
+class MaintRunTest : public ::testing::Test {
+ protected:
+  MaintRunTest() : dir_(scratch_.path()), clock_(LocalTime{2026, 3, 4, 21, 5, 0, 3}), rng_(7) {}
+
+  int Run(const std::vector<std::string>& args) {
+    screen_.lines.clear();
+    MaintContext ctx{clock_, rng_, dir_, screen_, TokenTiming{}, [this]() { ++ops_; }};
+    return RunMaintenance(ctx, args);
+  }
+  uint16_t Year() {
+    std::vector<uint8_t> bytes;
+    dir_.ReadAll(kHeaderFile, bytes);
+    return GameHeader::Decode(bytes).year;
+  }
+  void SetYear(const char* file, uint16_t year) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(dir_.ReadAll(file, bytes));
+    GameHeader h = GameHeader::Decode(bytes);
+    h.year = year;
+    auto e = h.Encode();
+    ASSERT_TRUE(dir_.ReplaceAll(file, std::vector<uint8_t>(e.begin(), e.end())));
+  }
+  bool NoTokens() {
+    for (const std::string& name : dir_.List())
+      if (name.size() > 4 && LowerName(name.substr(name.size() - 4)) == ".tok") return false;
+    return true;
+  }
+  std::string Log() {
+    std::vector<uint8_t> bytes;
+    dir_.ReadAll(kErrorLogFile, bytes);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  ScratchDir scratch_;
+  GameDir dir_;
+  FakeClock clock_;
+  Rng rng_;
+  RecordingMaintScreen screen_;
+  int ops_ = 0;
+};
+
+TEST_F(MaintRunTest, CheckFilesRunBacksUpPacksAndCleansUp) {
+  Game g = SmallGame();
+  // Empire 2 drops its first fleet: record 3 becomes dead.
+  g.empires[1].first_fleet = 4;
+  g.fleets[3].prev = 3;
+  WriteGame(dir_, g);
+  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_TRUE(NoTokens());
+  EXPECT_FALSE(dir_.Exists(kWorkFile));
+  EXPECT_EQ(Log(), "");
+  for (const char* sav : {"Player.Sav", "Planets.Sav", "Fleets.Sav", "Bases.Sav", "IPBM.Sav", "Results.Sav",
+                          "Messages.Sav", kHeaderBackupFile})
+    EXPECT_TRUE(dir_.Exists(sav)) << sav;
+  EXPECT_EQ(dir_.Size("Fleets.Sav"), 8 * 54);  // the backup is of the unpacked file
+  auto fleets = ReadAllRecords<FleetRecord>(dir_, kFleetFile);
+  ASSERT_EQ(fleets.size(), 7u);
+  auto empires = ReadAllRecords<EmpireRecord>(dir_, kEmpireFile);
+  EXPECT_EQ(empires[1].first_fleet, 3);
+  EXPECT_EQ(fleets[2].prev, 0);
+  EXPECT_EQ(fleets[2].fleet_id, 2);
+  EXPECT_EQ(empires[0].planet_count, 1);
+  EXPECT_EQ(empires[0].total_production, 50);
+  EXPECT_EQ(Year(), 3000);
+  EXPECT_TRUE(screen_.Has("Checking files only - orders will not be processed..."));
+  EXPECT_TRUE(screen_.Has("Packing fleet database..."));
+  EXPECT_GT(ops_, 20);
+}
+
+TEST_F(MaintRunTest, OneYearAdvancesTheYear) {
+  WriteGame(dir_, SmallGame());
+  EXPECT_EQ(Run({"/I", "/Y=3"}), 0);
+  EXPECT_EQ(Year(), 3003);
+  EXPECT_TRUE(NoTokens());
+}
+
+TEST_F(MaintRunTest, UnscheduledDayTouchesNothing) {
+  Game g = SmallGame();
+  g.header.maintenance_days = {};
+  WriteGame(dir_, g);
+  auto before = dir_.List();
+  EXPECT_EQ(Run({"/F"}), 0);
+  static const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  EXPECT_TRUE(screen_.Has(std::string("Today is ") + kDays[clock_.Now().day_of_week] +
+                          " - maintenance is not scheduled to run."));
+  EXPECT_EQ(dir_.List().size(), before.size());
+  EXPECT_EQ(ops_, 2);  // ascendra.tok taken and released
+}
+
+TEST_F(MaintRunTest, StaleTokensAreWaitedForBoundedAndRemoved) {
+  WriteGame(dir_, SmallGame());
+  dir_.CreateExclusive(kMainTok, {});
+  dir_.CreateExclusive(kFleetsTok, {});
+  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_EQ(clock_.total_slept_ms(), 2 * 20 * 1000);
+  EXPECT_TRUE(screen_.Has("Error - Previous maintenance halted prematurely!"));
+  EXPECT_TRUE(screen_.Has("Timeout error for tokenfile Fleets.Tok"));
+  EXPECT_NE(Log().find("Error - Previous maintenance halted prematurely."), std::string::npos);
+  EXPECT_FALSE(screen_.Has("Game backed up from last saved point - continuing..."));
+  EXPECT_TRUE(NoTokens());
+}
+
+// The year after a restore is the year of the restored files.
+TEST_F(MaintRunTest, RestoredYearIsTheYearOfTheBackups) {
+  struct Case {
+    const char* what;
+    uint16_t backed_up;  // 0: no year backup
+    uint16_t current;
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {"died before writing the header", 3004, 3004, 3004},
+      {"died after writing the header", 3004, 3005, 3004},
+      {"no year backup", 0, 3005, 3004},
+      {"no year backup in year 3000", 0, 3000, 3000},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : dir_.List()) dir_.Remove(name);
+    WriteGame(dir_, SmallGame());
+    ASSERT_EQ(Run({"/F", "/I"}), 0);
+    if (c.backed_up)
+      SetYear(kHeaderBackupFile, c.backed_up);
+    else
+      dir_.Remove(kHeaderBackupFile);
+    SetYear(kHeaderFile, c.current);
+    dir_.CreateExclusive(kMainTok, {});
+    dir_.CreateExclusive(kMoveTok, {});
+    ASSERT_EQ(Run({"/F", "/I"}), 0) << c.what;
+    EXPECT_TRUE(screen_.Has("Game backed up from last saved point - continuing...")) << c.what;
+    EXPECT_EQ(Year(), c.expected) << c.what;
+    EXPECT_TRUE(NoTokens()) << c.what;
+  }
+}
+
+TEST_F(MaintRunTest, FailedBackupStopsBeforeAnyChange) {
+  Game g = SmallGame();
+  g.empires[1].first_fleet = 4;  // packing would change fleets.dat
+  WriteGame(dir_, g);
+  std::vector<uint8_t> fleets_before;
+  dir_.ReadAll(kFleetFile, fleets_before);
+  // The staging file of Planets.Sav cannot be written.
+  std::filesystem::create_directory(scratch_.path() + "/planets.sav.tmp");
+  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_TRUE(screen_.Has("Error in creating backup - unable to backup planet database"));
+  EXPECT_TRUE(screen_.Has("Maintenance aborting..."));
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));  // staged copies are not put in place
+  EXPECT_FALSE(dir_.Exists("player.sav.tmp"));
+  std::vector<uint8_t> fleets_after;
+  dir_.ReadAll(kFleetFile, fleets_after);
+  EXPECT_EQ(fleets_after, fleets_before);
+  EXPECT_TRUE(NoTokens());
+}
+
+TEST_F(MaintRunTest, ReportWriteFailureEndsWithExitCodeOne) {
+  WriteGame(dir_, SmallGame());
+  ASSERT_EQ(Run({"/F", "/I"}), 0);
+  // A report base that cannot be written, and a restore that files a notice.
+  dir_.Remove(kReportFile);
+  std::filesystem::create_directory(scratch_.path() + "/results.dat");
+  dir_.CreateExclusive(kMainTok, {});
+  dir_.CreateExclusive(kMoveTok, {});
+  EXPECT_EQ(Run({"/F", "/I"}), 1);
+  EXPECT_NE(Log().find("Unable to write to disk"), std::string::npos);
+  EXPECT_NE(Log().find("Maintenance aborting"), std::string::npos);
+  EXPECT_FALSE(dir_.Exists(kWorkFile));
+  // The markers stay, so that the next run restores the game again.
+  EXPECT_TRUE(dir_.Exists(kMainTok));
+  EXPECT_TRUE(dir_.Exists(kMoveTok));
+  EXPECT_FALSE(dir_.Exists(kFleetsTok));
+}
+
+TEST_F(MaintRunTest, BadParameterIsLoggedAndShowsHelp) {
+  WriteGame(dir_, SmallGame());
+  EXPECT_EQ(Run({"/I", "/Y=abc"}), 0);
+  EXPECT_TRUE(screen_.Has("Ignoring maintenance schedule..."));
+  EXPECT_TRUE(screen_.Has("Bad command line parameter: \"/Y=abc\""));
+  EXPECT_TRUE(screen_.Has("Help with Vorathi Ascendra's maintenance syntax:"));
+  EXPECT_EQ(Log(), "03-04-2026 9:05pm -> Bad command line parameter: \"/Y=abc\"\n");
+  EXPECT_TRUE(NoTokens());
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));
+}
+
+}  // namespace
+}  // namespace va

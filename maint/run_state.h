@@ -1,0 +1,60 @@
+// The state one maintenance run shares between its phases.
+//
+// Order of the files' changes, so that a run killed at any instant costs the
+// game nothing but the year it was processing: nothing is changed until every
+// backup (data files, text bases, the year) is written; then Move.Tok is
+// taken; only then are data and text files changed. Move.Tok is released
+// after the last data file is written. A run that finds Move.Tok restores the
+// whole set from the backups and keeps Move.Tok until it has saved again.
+#pragma once
+
+#include <string_view>
+
+#include "maint/maint_context.h"
+#include "maint/maint_output.h"
+#include "maint/report_filing.h"
+#include "maint/switches.h"
+#include "maint/text_bases.h"
+#include "maint/work_file.h"
+#include "rules/game_state.h"
+
+namespace va {
+
+struct MaintRun {
+  explicit MaintRun(MaintContext& c) : ctx(c), out(c) {}
+
+  MaintContext& ctx;
+  MaintOutput out;
+  Switches sw;
+  GameState game;
+  bool restored = false;        // the game came back from its backups in this run
+  bool holds_move_tok = false;  // Move.Tok exists and is this run's
+  bool had_ipbms = false;       // the work list held an IPBM at the start
+  TextBasePlan report_plan, message_plan;
+  ReportFiler filer{ctx, out, game};
+  WorkFile work_file{ctx, out};
+
+  bool TakeToken(std::string_view name);
+  void ReleaseToken(std::string_view name);
+  // The data-file tokens and Main.Tok, in the order of release.
+  void ReleaseRunTokens(bool keep_markers);
+};
+
+// The data-file tokens in the order they are taken and released.
+extern const char* const kDataTokens[7];
+
+// Start of the run, after Main.Tok and the data tokens: the movement marker,
+// the integrity check and the restore from the backups. False when the game
+// could not be checked or restored (the tokens are then left in place).
+bool CheckOrRestoreGame(MaintRun& run);
+
+// The text bases' upkeep, the backups, Move.Tok, the restored data files and
+// the notices to the players. False when the run must stop; `keep_markers`
+// then says whether Main.Tok and Move.Tok must stay.
+bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers);
+
+// End of the run: packing, the recount of planets and production and the
+// write-back of every data file. False when a file could not be saved.
+bool SaveGame(MaintRun& run);
+
+}  // namespace va

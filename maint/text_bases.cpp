@@ -1,0 +1,255 @@
+#include "maint/text_bases.h"
+
+#include "gamedb/chains.h"
+#include "gamedb/file_names.h"
+
+namespace va {
+namespace {
+
+struct TextBaseTexts {
+  const char* dat;
+  const char* sav;
+  const char* unable_to_open;
+  const char* restoring_from_file;
+  const char* no_backup_player;
+  const char* bad_backup_player;
+  const char* unable_to_open_backup;
+  const char* seek_error;
+  const char* read_error;
+  const char* restoring_base;
+  const char* error_reading_player_backup;
+  const char* backing_up;
+  const char* backup_error;
+  const char* packing;
+  const char* critical;
+  const char* reinitialising;
+};
+
+const TextBaseTexts kReportTexts = {
+    kReportFile,
+    "Results.Sav",
+    "Unable to find and/or open results database \"Results.Dat\"",
+    "Attempting to restore from backup file \"Results.Sav\"",
+    "Unable to restore results database - no backup player file",
+    "Error in backup player file - unable to recover results database",
+    "Unable to open results database backup file \"Results.Sav\"",
+    "Seek error in results database",
+    "Error reading results database",
+    "Attempting to restore results database from backup...",
+    "Error reading player backup file - unable to resore results database",
+    "Backing up results database...",
+    "Error in creating backup - unable to backup results database",
+    "Packing results...",
+    "Critical error in packing results database - re-initializing",
+    "Re-initializing results database",
+};
+
+const TextBaseTexts kMessageTexts = {
+    kMessageFile,
+    "Messages.Sav",
+    "Unable to find and/or open message base \"Messages.Dat\"",
+    "Attempting to restore from backup file \"Messages.Sav\"",
+    "Unable to restore message base - no backup player file",
+    "Error in backup player file - unable to recover message base",
+    "Unable to open message base backup file \"Messages.Sav\"",
+    "Seek error in message base",
+    "Error reading message base",
+    "Attempting to restore message base from backup...",
+    "Error reading player backup file - unable to resore message base",
+    "Backing up message base...",
+    "Error in creating backup - unable to backup message base",
+    "Packing messages...",
+    "Critical error in packing message base - re-initializing",
+    "Re-initializing message base",
+};
+
+const TextBaseTexts& TextsOf(TextBase base) { return base == TextBase::kReports ? kReportTexts : kMessageTexts; }
+
+int32_t& FirstLink(EmpireRecord& e, TextBase base) {
+  return base == TextBase::kReports ? e.first_report : e.first_message;
+}
+int32_t& LastLink(EmpireRecord& e, TextBase base) {
+  return base == TextBase::kReports ? e.last_report : e.last_message;
+}
+
+bool AnyChain(GameState& game, TextBase base) {
+  for (EmpireRecord& e : game.empires)
+    if (FirstLink(e, base) != 0) return true;
+  return false;
+}
+
+void ClearLinks(GameState& game, TextBase base) {
+  for (EmpireRecord& e : game.empires) FirstLink(e, base) = LastLink(e, base) = 0;
+}
+
+enum class PlayerBackup { kOk, kMissing, kUnreadable };
+
+// Gives every empire in memory the base's links as Player.Sav holds them,
+// so that they match the base's backup.
+PlayerBackup CopyLinksFromPlayerBackup(const GameDir& dir, GameState& game, TextBase base) {
+  if (!dir.Exists("Player.Sav")) return PlayerBackup::kMissing;
+  std::vector<uint8_t> bytes;
+  if (!dir.ReadAll("Player.Sav", bytes) || bytes.size() / EmpireRecord::kSize < game.empires.size())
+    return PlayerBackup::kUnreadable;
+  for (size_t i = 0; i < game.empires.size(); ++i) {
+    EmpireRecord saved = EmpireRecord::Decode(Bytes(bytes.data() + i * EmpireRecord::kSize, EmpireRecord::kSize));
+    FirstLink(game.empires[i], base) = FirstLink(saved, base);
+    LastLink(game.empires[i], base) = LastLink(saved, base);
+  }
+  return PlayerBackup::kOk;
+}
+
+template <class Chain>
+bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
+                const std::vector<EmpireRecord>& empires, std::vector<uint8_t>& packed,
+                std::vector<std::pair<int32_t, int32_t>>& links, std::string& error) {
+  using Record = typename Chain::Record;
+  std::vector<Record> records;
+  size_t n = source.size() / Record::kSize;
+  records.reserve(n);
+  for (size_t i = 0; i < n; ++i) records.push_back(Record::Decode(Bytes(source.data() + i * Record::kSize, Record::kSize)));
+  VectorStore<Record> store(records);
+
+  std::vector<Record> out;
+  links.assign(empires.size(), {0, 0});
+  for (size_t e = 0; e < empires.size(); ++e) {
+    // Only player-controlled empires keep their items; the others keep no
+    // links into the packed base.
+    if (empires[e].ownership != kPlayer || Chain::First(empires[e]) == 0) continue;
+    TextWalk walk = WalkTextChain<Chain>(store, empires[e]);
+    if (!walk.ok()) {
+      error = walk.status == ChainStatus::kReadError ? texts.read_error : texts.seek_error;
+      return false;
+    }
+    int32_t previous = 0;
+    for (size_t i = 0; i < walk.items.size(); ++i) {
+      const TextItem& item = walk.items[i];
+      int lines = item.line_count < 1 ? 1 : item.line_count;
+      if (item.record + lines - 1 > store.Count()) {
+        error = texts.read_error;
+        return false;
+      }
+      int32_t position = static_cast<int32_t>(out.size()) + 1;
+      bool last = records[item.record - 1].next_link == 0;
+      for (int k = 0; k < lines; ++k) {
+        Record r = records[item.record - 1 + k];
+        r.prev_link = previous;
+        r.next_link = last ? 0 : position + lines;
+        out.push_back(r);
+      }
+      if (i == 0) links[e].first = position;
+      links[e].second = position;
+      previous = position;
+    }
+  }
+  packed.clear();
+  packed.reserve(out.size() * Record::kSize);
+  for (const Record& r : out) {
+    auto b = r.Encode();
+    packed.insert(packed.end(), b.begin(), b.end());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PackTextBase(TextBase base, const std::vector<uint8_t>& source, const std::vector<EmpireRecord>& empires,
+                  std::vector<uint8_t>& packed, std::vector<std::pair<int32_t, int32_t>>& links, std::string& error) {
+  if (base == TextBase::kReports)
+    return PackChains<ReportChain>(kReportTexts, source, empires, packed, links, error);
+  return PackChains<MessageChain>(kMessageTexts, source, empires, packed, links, error);
+}
+
+TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, TextBase base, bool restored,
+                             bool backups_on) {
+  const TextBaseTexts& texts = TextsOf(base);
+  TextBasePlan plan;
+  plan.base = base;
+  plan.had_chain = AnyChain(game, base);
+  bool from_backup = restored;
+  auto reinitialise = [&]() {
+    out.ShowAndLog(texts.reinitialising);
+    ClearLinks(game, base);
+    plan.reinitialise = true;
+    plan.packed.clear();
+    plan.links.assign(game.empires.size(), {0, 0});
+    plan.back_up = false;
+    return plan;
+  };
+  // Each pass either ends or switches from the base to its backup, so two do.
+  for (int pass = 0; pass < 2; ++pass) {
+    const char* source = from_backup ? texts.sav : texts.dat;
+    std::vector<uint8_t> bytes;
+    if (!ctx.dir.Exists(source) || !ctx.dir.ReadAll(source, bytes)) {
+      if (!AnyChain(game, base)) {
+        // Nothing to lose: the base is (re)created empty.
+        plan.links.assign(game.empires.size(), {0, 0});
+        plan.back_up = !from_backup && backups_on;
+        return plan;
+      }
+      if (from_backup) {
+        out.ShowAndLog(texts.unable_to_open_backup);
+        return reinitialise();
+      }
+      out.ShowAndLog(texts.unable_to_open);
+      out.ShowAndLog(texts.restoring_from_file);
+      from_backup = true;
+      PlayerBackup pb = CopyLinksFromPlayerBackup(ctx.dir, game, base);
+      if (pb == PlayerBackup::kMissing) out.ShowAndLog(texts.no_backup_player);
+      if (pb == PlayerBackup::kUnreadable) out.ShowAndLog(texts.bad_backup_player);
+      if (pb != PlayerBackup::kOk) return reinitialise();
+      continue;
+    }
+    std::string error;
+    if (PackTextBase(base, bytes, game.empires, plan.packed, plan.links, error)) {
+      plan.back_up = !from_backup && backups_on;
+      plan.original = std::move(bytes);
+      return plan;
+    }
+    out.ShowAndLog(error);
+    if (from_backup) return reinitialise();
+    out.ShowAndLog(texts.restoring_base);
+    from_backup = true;
+    PlayerBackup pb = CopyLinksFromPlayerBackup(ctx.dir, game, base);
+    if (pb == PlayerBackup::kMissing) out.ShowAndLog(texts.no_backup_player);
+    if (pb == PlayerBackup::kUnreadable) out.ShowAndLog(texts.error_reading_player_backup);
+    if (pb != PlayerBackup::kOk) return reinitialise();
+  }
+  return reinitialise();
+}
+
+void AddTextBaseBackup(const TextBasePlan& plan, std::vector<BackupCopy>& copies) {
+  if (!plan.back_up) return;
+  const TextBaseTexts& texts = TextsOf(plan.base);
+  copies.push_back({texts.sav, texts.backing_up, texts.backup_error, plan.original});
+}
+
+bool ApplyTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& plan) {
+  const TextBaseTexts& texts = TextsOf(plan.base);
+  if (!plan.reinitialise) out.Show(texts.packing);
+  if (!ctx.dir.ReplaceAll(texts.dat, plan.packed)) {
+    // The old file stays as it was; with no links into it every chain is valid.
+    if (!plan.reinitialise) out.ShowAndLog(texts.critical);
+    ClearLinks(game, plan.base);
+    if (plan.reinitialise) return true;
+    return plan.base == TextBase::kMessages && plan.had_chain;
+  }
+  ctx.FileChanged();
+  for (size_t e = 0; e < game.empires.size() && e < plan.links.size(); ++e) {
+    FirstLink(game.empires[e], plan.base) = plan.links[e].first;
+    LastLink(game.empires[e], plan.base) = plan.links[e].second;
+  }
+  if (!plan.reinitialise) return false;
+  return plan.base == TextBase::kReports || plan.had_chain;
+}
+
+std::string ReinitialisationNotice(TextBase base) {
+  if (base == TextBase::kReports)
+    return std::string("To all players  -  File corruption has forced an automatic re-initialization of the ") +
+           "reports data base. All previous reports were lost.";
+  return std::string("To all players  -   File corruption has forced an automatic re-initialization of the "
+                     "message base. ") +
+         "All previous messages were lost.";
+}
+
+}  // namespace va

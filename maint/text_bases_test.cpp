@@ -1,0 +1,95 @@
+#include "maint/text_bases.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedb/chains.h"
+#include "maint/maint_test_game.h"
+
+namespace va {
+namespace {
+
+using testing_game::Encoded;
+
+std::vector<std::string> ChainTexts(std::vector<ReportRecord>& records, const EmpireRecord& empire) {
+  VectorStore<ReportRecord> store(records);
+  std::vector<std::string> texts;
+  TextWalk walk = WalkTextChain<ReportChain>(store, empire);
+  EXPECT_TRUE(walk.ok());
+  for (const TextItem& item : walk.items)
+    for (const std::string& line : ReadItemLines<ReportChain>(store, item.record, item.line_count))
+      texts.push_back(line);
+  return texts;
+}
+
+std::vector<ReportRecord> Decode(const std::vector<uint8_t>& bytes) {
+  std::vector<ReportRecord> out;
+  for (size_t i = 0; i + ReportRecord::kSize <= bytes.size(); i += ReportRecord::kSize)
+    out.push_back(ReportRecord::Decode(Bytes(bytes.data() + i, ReportRecord::kSize)));
+  return out;
+}
+
+TEST(TextBasesTest, PackingDropsDeletedAndNonPlayerItems) {
+  std::vector<ReportRecord> records;
+  std::vector<EmpireRecord> empires(3);
+  empires[0].ownership = kPlayer;
+  empires[1].ownership = kRogue;
+  empires[2].ownership = kPlayer;
+  VectorStore<ReportRecord> store(records);
+  ReportRecord common;
+  common.year = 3001;
+  // Empire 1 gets three reports, empire 2 (rogue) one, empire 3 one.
+  int a = AppendTextItem<ReportChain>(store, empires[0], {"a1", "a2"}, common);
+  AppendTextItem<ReportChain>(store, empires[1], {"rogue"}, common);
+  int b = AppendTextItem<ReportChain>(store, empires[0], {"b1", "b2", "b3"}, common);
+  AppendTextItem<ReportChain>(store, empires[0], {"c1"}, common);
+  AppendTextItem<ReportChain>(store, empires[2], {"d1", "d2"}, common);
+  // Empire 1 deletes its middle report.
+  ASSERT_TRUE(DeleteTextItem<ReportChain>(store, empires[0], b));
+  EXPECT_EQ(empires[0].first_report, a);
+
+  std::vector<uint8_t> packed;
+  std::vector<std::pair<int32_t, int32_t>> links;
+  std::string error;
+  ASSERT_TRUE(PackTextBase(TextBase::kReports, Encoded(records), empires, packed, links, error));
+  std::vector<ReportRecord> out = Decode(packed);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(links[0], std::make_pair(1, 3));
+  EXPECT_EQ(links[1], std::make_pair(0, 0));
+  EXPECT_EQ(links[2], std::make_pair(4, 4));
+  EXPECT_EQ(out[0].prev_link, 0);
+  EXPECT_EQ(out[0].next_link, 3);
+  EXPECT_EQ(out[1].next_link, 3);  // every line of an item carries its links
+  EXPECT_EQ(out[2].prev_link, 1);
+  EXPECT_EQ(out[2].next_link, 0);
+  EXPECT_EQ(out[0].year, 3001);
+
+  std::vector<EmpireRecord> after = empires;
+  for (int e = 0; e < 3; ++e) {
+    after[e].first_report = links[e].first;
+    after[e].last_report = links[e].second;
+  }
+  EXPECT_EQ(ChainTexts(out, after[0]), (std::vector<std::string>{"a1", "a2", "c1"}));
+  EXPECT_EQ(ChainTexts(out, after[2]), (std::vector<std::string>{"d1", "d2"}));
+}
+
+TEST(TextBasesTest, BrokenChainGivesTheBasesErrorText) {
+  std::vector<MessageRecord> records(2);
+  records[0].line_count = 1;
+  records[0].next_link = 9;
+  std::vector<EmpireRecord> empires(1);
+  empires[0].ownership = kPlayer;
+  empires[0].first_message = 1;
+  std::vector<uint8_t> packed;
+  std::vector<std::pair<int32_t, int32_t>> links;
+  std::string error;
+  EXPECT_FALSE(PackTextBase(TextBase::kMessages, Encoded(records), empires, packed, links, error));
+  EXPECT_EQ(error, "Seek error in message base");
+  // An item whose lines run past the end of the file.
+  records[0].next_link = 0;
+  records[0].line_count = 5;
+  EXPECT_FALSE(PackTextBase(TextBase::kMessages, Encoded(records), empires, packed, links, error));
+  EXPECT_EQ(error, "Error reading message base");
+}
+
+}  // namespace
+}  // namespace va
