@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/door_context.h"
+#include "door/loaded_game.h"
 
 namespace va {
 
@@ -16,6 +17,8 @@ struct DoorSession : DoorContext {
   std::string stacked;
   // Menu boxes hidden; only the prompt lines are shown.
   bool expertMode = false;
+  // The call's copy of the game, from loading to the end of the call.
+  LoadedGame game;
 };
 
 }  // namespace va
