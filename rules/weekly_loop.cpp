@@ -1,8 +1,61 @@
 #include "rules/weekly_loop.h"
 
+#include <algorithm>
+#include <string>
+
+#include "gamedb/vocabulary.h"
+#include "rules/contacts.h"
+#include "rules/fleet_missions.h"
+#include "rules/movement.h"
+#include "rules/starbase_assignments.h"
+
 namespace va {
 
-// Not built yet.
-void RunWeeks(RulesContext&) {}
+void ShuffleWorkList(RulesContext& ctx) {
+  GameState& game = ctx.game;
+  for (WorkEntry& w : game.work) w.key = static_cast<uint16_t>(ctx.rng.Below(kOrderKeys));
+  // The same order as an exchange sort that swaps only strictly ascending
+  // neighbours.
+  std::stable_sort(game.work.begin(), game.work.end(),
+                   [](const WorkEntry& a, const WorkEntry& b) { return a.key > b.key; });
+  game.ReindexWork();
+}
+
+namespace {
+
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, int i) {
+  GameState& game = ctx.game;
+  MoveObject(ctx, i);
+  if (game.work[i].alive) ResolveContacts(ctx, i);
+  ctx.report.Start();
+  if (game.work[i].alive) {
+    if (game.work[i].kind == WorkKind::kFleet)
+      FleetMissionStep(ctx, directory, i);
+    else if (game.work[i].kind == WorkKind::kStarbase)
+      StarbaseAssignmentStep(ctx, i);
+  }
+  ctx.report.Start();
+}
+
+}  // namespace
+
+void RunWeeks(RulesContext& ctx) {
+  GameState& game = ctx.game;
+  game.IndexPlanets();
+  if (static_cast<int>(game.knowledge.size()) < game.PlanetCount()) game.knowledge.resize(game.PlanetCount());
+  ShuffleWorkList(ctx);
+  UnitDirectory directory;
+  directory.Build(game);
+  for (int i = 0; i < 4; ++i) ctx.console.Line("");
+  for (int week = 1; week <= kWeeksPerYear; ++week) {
+    game.week = week;
+    ctx.report.SetStardate(week, game.header.year);
+    ctx.console.ClearWindow();
+    ctx.console.Line("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
+    for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
+      if (game.work[i].alive) RunObjectWeek(ctx, directory, i);
+  }
+  ctx.console.ClearWindow();
+}
 
 }  // namespace va

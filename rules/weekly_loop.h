@@ -7,6 +7,14 @@
 
 namespace va {
 
+constexpr int kWeeksPerYear = 52;
+constexpr uint32_t kOrderKeys = 65500;
+
+// Every entry draws a key below 65500; the list is ordered by key, highest
+// first, equal keys keeping their order. The place index and record maps
+// follow.
+void ShuffleWorkList(RulesContext& ctx);
+
 void RunWeeks(RulesContext& ctx);
 
 }  // namespace va

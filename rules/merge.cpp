@@ -1,0 +1,80 @@
+#include "rules/merge.h"
+
+#include <algorithm>
+
+#include "gamedb/vocabulary.h"
+#include "rules/unit_removal.h"
+
+namespace va {
+
+bool FitsInOneFleet(const FleetRecord& a, const FleetRecord& b) {
+  return a.TotalShips() + b.TotalShips() <= kMaxFleetShips;
+}
+
+namespace {
+
+void HoldInPlace(FleetRecord& f) {
+  f.mission = 0;
+  f.target_id = 0;
+  f.target_x = f.x;
+  f.target_y = f.y;
+  f.target_z = static_cast<uint8_t>(RoundedDepth(f.z));
+  f.speed = 0;
+}
+
+// Fleets that were on their way to join B now join A instead.
+void RetargetJoiners(RulesContext& ctx, int into_index, int from_index) {
+  GameState& game = ctx.game;
+  const WorkEntry& from = game.work[from_index];
+  const FleetRecord& a = game.FleetOf(game.work[into_index]);
+  const FleetRecord& b = game.FleetOf(from);
+  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+    const WorkEntry& w = game.work[i];
+    if (i == from_index || !w.alive || w.kind != WorkKind::kFleet || w.owner != from.owner) continue;
+    FleetRecord& f = game.FleetOf(w);
+    if (f.mission != 13 || f.target_id != b.fleet_id) continue;
+    if (i == into_index) {
+      HoldInPlace(f);
+      continue;
+    }
+    ReportComposer report(game.week, game.header.year);
+    report.FleetHeading(f);
+    report.Append("Since the " + Ordinal(b.fleet_id) + " Fleet has merged with the " + Ordinal(a.fleet_id) +
+                  " Fleet, we are now attempting to join the " + Ordinal(a.fleet_id) + " Fleet.");
+    report.EndOfTransmission();
+    report.DeliverTo(w.owner, game.Empire(w.owner), ctx.reports);
+    f.target_id = a.fleet_id;
+  }
+}
+
+}  // namespace
+
+bool MergeFleets(RulesContext& ctx, int into_index, int from_index) {
+  GameState& game = ctx.game;
+  int n = static_cast<int>(game.work.size());
+  if (into_index == from_index || into_index < 0 || from_index < 0 || into_index >= n || from_index >= n)
+    return false;
+  const WorkEntry& into = game.work[into_index];
+  const WorkEntry& from = game.work[from_index];
+  if (!into.alive || !from.alive || into.kind != WorkKind::kFleet || from.kind != WorkKind::kFleet ||
+      into.owner != from.owner)
+    return false;
+  FleetRecord& a = game.FleetOf(into);
+  FleetRecord& b = game.FleetOf(from);
+  if (!FitsInOneFleet(a, b)) return false;
+
+  RetargetJoiners(ctx, into_index, from_index);
+  a.battleships += b.battleships;
+  a.cruisers += b.cruisers;
+  a.destroyers += b.destroyers;
+  a.empty_transports += b.empty_transports;
+  a.loaded_transports += b.loaded_transports;
+  a.etacs += b.etacs;
+  a.scouts += b.scouts;
+  a.max_speed = std::min(a.max_speed, b.max_speed);
+  if (a.speed > a.max_speed) a.speed = a.max_speed;
+  RemoveFleet(game, from_index);
+  return true;
+}
+
+}  // namespace va

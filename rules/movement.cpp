@@ -1,0 +1,170 @@
+#include "rules/movement.h"
+
+#include <cmath>
+
+#include "rules/merge.h"
+
+namespace va {
+
+namespace {
+
+constexpr double kStarbaseSpeed = 1.0;
+constexpr double kIpbmSpeed = 7.0;
+constexpr double kWeeksPerYear = 52.0;
+
+SpacePoint PointOf(int x, int y, double frac_x, double frac_y, double z) { return {x + frac_x, y + frac_y, z}; }
+SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}; }
+
+// Splits a continuous position back into sector and fraction.
+template <class Record>
+void StorePoint(Record& r, const SpacePoint& p) {
+  double fx = std::floor(p.x), fy = std::floor(p.y);
+  r.x = static_cast<uint8_t>(fx);
+  r.y = static_cast<uint8_t>(fy);
+  r.frac_x = p.x - fx;
+  r.frac_y = p.y - fy;
+  r.z = p.z;
+}
+
+// Records the new place in the work entry; clears the marks when the sector
+// or rounded depth changed. Returns whether it changed.
+bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_z, int x, int y, double z) {
+  bool changed = old_x != x || old_y != y || RoundedDepth(old_z) != RoundedDepth(z);
+  ctx.game.SetWorkPlace(index, x, y, InSystem(z));
+  if (changed) ctx.seen.Clear(ctx.game.work[index].seen_record);
+  return changed;
+}
+
+template <class Record>
+bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& target, double speed) {
+  if (speed <= 0) return false;
+  int old_x = r.x, old_y = r.y;
+  double old_z = r.z;
+  StorePoint(r, StepToward(PointOf(r.x, r.y, r.frac_x, r.frac_y, r.z), target, speed));
+  return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
+}
+
+bool IsGuardOf(const FleetRecord& f, const StarbaseRecord& base) {
+  return f.mission == 4 && f.target_id == base.base_id;
+}
+
+// The base's escort: the first live fleet of the owner, named by the base's
+// escort field or standing at its place, that guards it and holds still.
+int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord& base) {
+  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+    const WorkEntry& w = game.work[i];
+    if (!w.alive || w.kind != WorkKind::kFleet || w.owner != be.owner) continue;
+    const FleetRecord& f = game.fleets[w.record - 1];
+    bool named = base.escort_fleet_id != 0 && w.number == base.escort_fleet_id;
+    bool beside = w.x == be.x && w.y == be.y && w.in_system == be.in_system;
+    if ((named || beside) && IsGuardOf(f, base) && f.speed == 0) return i;
+  }
+  return -1;
+}
+
+void MoveStarbase(RulesContext& ctx, int index) {
+  GameState& game = ctx.game;
+  WorkEntry& be = game.work[index];
+  StarbaseRecord& base = game.BaseOf(be);
+  SpacePoint target = TargetPoint(base.target_x, base.target_y, base.assignment);
+  SpacePoint here = PointOf(base.x, base.y, base.frac_x, base.frac_y, base.z);
+  if (here.x == target.x && here.y == target.y && here.z == target.z) return;
+
+  int escort = FindEscort(game, be, base);
+  bool changed = MoveRecord(ctx, index, base, target, kStarbaseSpeed);
+  if (escort >= 0) {
+    FleetRecord& f = game.FleetOf(game.work[escort]);
+    f.x = base.x;
+    f.y = base.y;
+    f.frac_x = base.frac_x;
+    f.frac_y = base.frac_y;
+    f.z = base.z;
+    f.target_x = base.x;
+    f.target_y = base.y;
+    f.target_z = static_cast<uint8_t>(RoundedDepth(base.z));
+    game.SetWorkPlace(escort, base.x, base.y, InSystem(base.z));
+    if (changed) ctx.seen.Clear(game.work[escort].seen_record);
+  }
+  if (!changed) return;
+  // The other guards follow the base: those already beside it join the
+  // escort, the rest are sent after it.
+  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+    const WorkEntry& w = game.work[i];
+    if (i == escort || !w.alive || w.kind != WorkKind::kFleet || w.owner != be.owner) continue;
+    FleetRecord& f = game.FleetOf(w);
+    if (!IsGuardOf(f, base)) continue;
+    f.target_x = base.x;
+    f.target_y = base.y;
+    f.target_z = static_cast<uint8_t>(RoundedDepth(base.z));
+    bool beside = w.x == base.x && w.y == base.y && w.in_system == InSystem(base.z);
+    if (beside && escort >= 0) MergeFleets(ctx, escort, i);
+  }
+}
+
+}  // namespace
+
+double Distance(const SpacePoint& a, const SpacePoint& b) {
+  double h = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+  if (h > 0) return h + a.z + b.z;
+  return std::fabs(a.z - b.z);
+}
+
+SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed) {
+  SpacePoint c = from;
+  if (speed <= 0) return c;
+  double s = speed / kWeeksPerYear;
+  bool other_sector = std::floor(c.x) != std::floor(t.x) || std::floor(c.y) != std::floor(t.y);
+  if (other_sector || t.z < c.z) {
+    if (s > c.z) {
+      s -= c.z;
+      c.z = 0;
+    } else {
+      c.z -= s;
+      s = 0;
+    }
+  }
+  if (s > 0) {
+    double dx = t.x - c.x, dy = t.y - c.y;
+    double d = std::sqrt(dx * dx + dy * dy);
+    double travelled;
+    if (d <= s) {
+      travelled = d;
+      s -= d;
+    } else {
+      travelled = s;
+      s = 0;
+    }
+    if (s > 0) {
+      c.x = t.x;
+      c.y = t.y;
+      if (t.z > 0) c.z = std::min(c.z + s, t.z);
+    } else if (d > 0) {
+      c.x += travelled * dx / d;
+      c.y += travelled * dy / d;
+    }
+  }
+  return c;
+}
+
+void MoveObject(RulesContext& ctx, int index) {
+  GameState& game = ctx.game;
+  WorkEntry& w = game.work[index];
+  if (!w.alive) return;
+  switch (w.kind) {
+    case WorkKind::kFleet: {
+      FleetRecord& f = game.FleetOf(w);
+      MoveRecord(ctx, index, f, TargetPoint(f.target_x, f.target_y, f.target_z), f.speed);
+      break;
+    }
+    case WorkKind::kStarbase:
+      MoveStarbase(ctx, index);
+      break;
+    case WorkKind::kIpbm: {
+      IpbmRecord& m = game.IpbmOf(w);
+      MoveRecord(ctx, index, m, TargetPoint(m.target_x, m.target_y, m.target_z), kIpbmSpeed);
+      break;
+    }
+  }
+}
+
+}  // namespace va

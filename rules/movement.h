@@ -1,0 +1,32 @@
+// Movement of fleets, starbases (with their escorts) and IPBMs toward their
+// targets, one weekly step at a time, and the distance between two places.
+#pragma once
+
+#include "rules/rules_context.h"
+
+namespace va {
+
+// A continuous position: sector plus place inside it, and depth.
+struct SpacePoint {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+// Planar distance plus the climb out of the first system and the descent
+// into the second; only the difference in depth when the places coincide.
+double Distance(const SpacePoint& a, const SpacePoint& b);
+
+// A target depth above 1 counts as 1.
+inline int TargetDepth(int target_z) { return target_z > 1 ? 1 : target_z; }
+
+// One week's step from `from` toward `target` at `speed` sectors a year.
+SpacePoint StepToward(const SpacePoint& from, const SpacePoint& target, double speed);
+
+// Moves the object of a work entry one week (fleets at their speed, a
+// starbase at 1 while it is away from its target, an IPBM at 7). Updates
+// the record, the work entry, and clears the object's sighting marks when
+// its sector or rounded depth changes.
+void MoveObject(RulesContext& ctx, int entry_index);
+
+}  // namespace va

@@ -1,0 +1,168 @@
+#include "rules/movement.h"
+
+#include <gtest/gtest.h>
+
+#include "rules/test_game.h"
+
+namespace va {
+namespace {
+
+using test::TestGame;
+
+TEST(MovementTest, DistanceClimbsOutTravelsAndDescends) {
+  EXPECT_DOUBLE_EQ(Distance({3, 3, 1}, {6, 7, 1}), 5 + 1 + 1);
+  EXPECT_DOUBLE_EQ(Distance({3, 3, 0}, {6, 7, 0.5}), 5.5);
+  EXPECT_DOUBLE_EQ(Distance({3, 3, 1}, {3, 3, 0.25}), 0.75);
+  EXPECT_DOUBLE_EQ(Distance({3, 3, 0}, {3, 3, 0}), 0);
+}
+
+// Week by week from inside one system to the system two sectors east at
+// speed 6: 1 + 2 + 1 sectors at 6/52 a week.
+TEST(MovementTest, SystemToSystemTripTakesItsDistanceOverSpeed) {
+  SpacePoint c{3.5, 3.5, 1.0};
+  const SpacePoint target{5.5, 3.5, 1.0};
+  const double step = 6.0 / 52;
+  int arrival = 0;
+  for (int week = 1; week <= 52 && arrival == 0; ++week) {
+    c = StepToward(c, target, 6);
+    double done = week * step;
+    if (done < 1) {
+      EXPECT_NEAR(c.z, 1 - done, 1e-12) << week;
+      EXPECT_DOUBLE_EQ(c.x, 3.5);
+    } else if (done < 3) {
+      EXPECT_EQ(c.z, 0.0) << week;
+      EXPECT_NEAR(c.x, 3.5 + done - 1, 1e-12) << week;
+    }
+    if (c.x == target.x && c.z == 1.0) arrival = week;
+  }
+  EXPECT_EQ(arrival, static_cast<int>(std::ceil(4 / step)));  // week 35
+  EXPECT_EQ(arrival, 35);
+}
+
+TEST(MovementTest, StepsOfOneWeek) {
+  struct Case {
+    const char* name;
+    SpacePoint from, target;
+    double speed;
+    SpacePoint expected;
+  };
+  const double s = 5.2 / 52;  // 0.1
+  const Case cases[] = {
+      {"holding", {3.5, 3.5, 0.4}, {6.5, 3.5, 1}, 0, {3.5, 3.5, 0.4}},
+      {"diagonal", {3.5, 3.5, 0}, {6.5, 7.5, 0}, 5.2, {3.5 + s * 0.6, 3.5 + s * 0.8, 0}},
+      {"climb out to open space of its own sector", {3.5, 3.5, 1}, {3.5, 3.5, 0}, 5.2, {3.5, 3.5, 1 - s}},
+      {"reach the centre and descend", {3.45, 3.5, 0}, {3.5, 3.5, 1}, 5.2, {3.5, 3.5, s - 0.05}},
+      {"no descent past the target depth", {3.5, 3.5, 0.95}, {3.5, 3.5, 1}, 5.2, {3.5, 3.5, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpacePoint got = StepToward(c.from, c.target, c.speed);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-12);
+    EXPECT_NEAR(got.y, c.expected.y, 1e-12);
+    EXPECT_NEAR(got.z, c.expected.z, 1e-12);
+  }
+}
+
+TEST(MovementTest, FleetRecordAndWorkEntryFollowAndMarksClearOnNewSector) {
+  TestGame t;
+  int k = t.AddFleet(1, 1, 3, 3, 0.0);
+  FleetRecord& f = t.Fleet(k);
+  f.speed = 6;
+  f.target_x = 4;
+  f.target_y = 3;
+  f.target_z = 2;  // counts as 1
+  f.frac_x = 0.9;
+  t.Ready();
+  int i = t.FleetEntry(k);
+  WorkRecord marks;
+  marks.seen_by[2] = 3;
+  t.seen.Write(t.game.work[i].seen_record, marks);
+
+  MoveObject(t.ctx, i);  // 3.9 + 6/52 crosses into sector 4
+  EXPECT_EQ(f.x, 4);
+  EXPECT_NEAR(f.frac_x, 0.015384615, 1e-6);
+  EXPECT_EQ(t.game.work[i].x, 4);
+  EXPECT_EQ(t.game.places.At(4, 3, false), std::vector<int>{i});
+  EXPECT_EQ(t.seen.Read(t.game.work[i].seen_record).seen_by[2], 0);
+
+  t.seen.Write(t.game.work[i].seen_record, marks);
+  MoveObject(t.ctx, i);  // within sector 4, still in open space
+  EXPECT_EQ(t.seen.Read(t.game.work[i].seen_record).seen_by[2], 3);
+  for (int w = 0; w < 20; ++w) MoveObject(t.ctx, i);
+  EXPECT_EQ(f.z, 1.0);
+  EXPECT_TRUE(t.game.work[i].in_system);
+}
+
+TEST(MovementTest, IpbmMovesAtSeven) {
+  TestGame t;
+  IpbmRecord m;
+  m.owner = 1;
+  m.x = m.y = 3;
+  m.target_x = 9;
+  m.target_y = 3;
+  t.game.ipbms.push_back(m);
+  WorkEntry w;
+  w.owner = 1;
+  w.kind = WorkKind::kIpbm;
+  w.record = 1;
+  w.x = w.y = 3;
+  w.seen_record = t.seen.Add();
+  t.game.work.push_back(w);
+  t.Ready();
+  MoveObject(t.ctx, 0);
+  EXPECT_NEAR(t.game.ipbms[0].x + t.game.ipbms[0].frac_x, 3.5 + 7.0 / 52, 1e-12);
+}
+
+TEST(MovementTest, MovingStarbaseCarriesItsEscortAndGathersItsGuards) {
+  TestGame t;
+  t.AddPlanet(4, 3, 1);
+  int b = t.AddBase(1, 2, 3, 3, 0.0);
+  StarbaseRecord& base = t.Base(b);
+  base.target_x = 4;
+  base.target_y = 3;
+  base.assignment = 1;
+  base.in_transit = true;
+  base.frac_x = 0.99;  // one week puts it into sector 4
+  int escort = t.AddFleet(1, 1, 3, 3, 0.0);
+  int waiting = t.AddFleet(1, 2, 4, 3, 0.0, 5);     // already where the base goes
+  int far = t.AddFleet(1, 3, 8, 8, 0.0);            // on its way
+  int other_owner = t.AddFleet(2, 1, 3, 3, 0.0);
+  for (int k : {escort, waiting, far}) {
+    t.Fleet(k).mission = 4;
+    t.Fleet(k).target_id = 2;
+  }
+  t.Fleet(other_owner).mission = 4;
+  t.Fleet(other_owner).target_id = 2;
+  t.Fleet(far).speed = 4;
+  base.escort_fleet_id = 1;
+  t.Ready();
+
+  MoveObject(t.ctx, t.BaseEntry(b));
+  EXPECT_EQ(base.x, 4);
+  const FleetRecord& e = t.Fleet(escort);
+  EXPECT_EQ(e.x, 4);
+  EXPECT_DOUBLE_EQ(e.frac_x, base.frac_x);
+  EXPECT_EQ(e.target_x, 4);
+  EXPECT_EQ(e.target_z, 0);
+  EXPECT_EQ(t.game.work[t.FleetEntry(escort)].x, 4);
+  EXPECT_EQ(e.destroyers, 15);  // the waiting guard merged in
+  EXPECT_FALSE(t.FleetAlive(waiting));
+  EXPECT_EQ(t.Fleet(far).target_x, 4);
+  EXPECT_EQ(t.Fleet(far).target_y, 3);
+  EXPECT_TRUE(t.FleetAlive(far));
+  EXPECT_EQ(t.Fleet(other_owner).x, 3);  // another empire's fleet stays
+  EXPECT_TRUE(t.ChainsIntact());
+}
+
+TEST(MovementTest, StarbaseAtItsTargetPointStays) {
+  TestGame t;
+  int b = t.AddBase(1, 1, 3, 3, 1.0);
+  t.Ready();
+  MoveObject(t.ctx, t.BaseEntry(b));
+  EXPECT_EQ(t.Base(b).x, 3);
+  EXPECT_EQ(t.Base(b).z, 1.0);
+  EXPECT_DOUBLE_EQ(t.Base(b).frac_x, 0.5);
+}
+
+}  // namespace
+}  // namespace va
