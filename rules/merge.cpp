@@ -11,6 +11,20 @@ bool FitsInOneFleet(const FleetRecord& a, const FleetRecord& b) {
   return a.TotalShips() + b.TotalShips() <= kMaxFleetShips;
 }
 
+std::vector<int> OwnerFleetEntries(const GameState& game, int owner) {
+  std::vector<int> out;
+  if (owner < 1 || owner > game.EmpireCount()) return out;
+  int count = static_cast<int>(game.fleets.size());
+  int link = game.empires[owner - 1].first_fleet;
+  for (int steps = 0; link >= 1 && link <= count && steps < count; ++steps) {
+    int i = game.EntryOfFleetRecord(link);
+    if (i >= 0 && game.work[i].alive && game.work[i].owner == owner) out.push_back(i);
+    link = game.fleets[link - 1].next;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 namespace {
 
 void HoldInPlace(FleetRecord& f) {
@@ -28,9 +42,9 @@ void RetargetJoiners(RulesContext& ctx, int into_index, int from_index) {
   const WorkEntry& from = game.work[from_index];
   const FleetRecord& a = game.FleetOf(game.work[into_index]);
   const FleetRecord& b = game.FleetOf(from);
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+  for (int i : OwnerFleetEntries(game, from.owner)) {
     const WorkEntry& w = game.work[i];
-    if (i == from_index || !w.alive || w.kind != WorkKind::kFleet || w.owner != from.owner) continue;
+    if (i == from_index) continue;
     FleetRecord& f = game.FleetOf(w);
     if (f.mission != 13 || f.target_id != b.fleet_id) continue;
     if (i == into_index) {

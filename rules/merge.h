@@ -3,9 +3,15 @@
 // falls to the slower of the two, and the merged fleet leaves play.
 #pragma once
 
+#include <vector>
+
 #include "rules/rules_context.h"
 
 namespace va {
+
+// Work-list indices of the live fleets of `owner`, in work-list order, found
+// along the owner's fleet chain (at most 500) rather than the whole list.
+std::vector<int> OwnerFleetEntries(const GameState& game, int owner);
 
 // True when the two fleets together stay within kMaxFleetShips.
 bool FitsInOneFleet(const FleetRecord& a, const FleetRecord& b);

@@ -51,15 +51,22 @@ bool IsGuardOf(const FleetRecord& f, const StarbaseRecord& base) {
 // The base's escort: the first live fleet of the owner, named by the base's
 // escort field or standing at its place, that guards it and holds still.
 int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord& base) {
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+  // Along the owner's chain, keeping the earliest entry in work-list order.
+  int best = -1;
+  int count = static_cast<int>(game.fleets.size());
+  int link = game.empires[be.owner - 1].first_fleet;
+  for (int steps = 0; link >= 1 && link <= count && steps < count; ++steps) {
+    const FleetRecord& f = game.fleets[link - 1];
+    int i = game.EntryOfFleetRecord(link);
+    link = f.next;
+    if (i < 0 || (best >= 0 && i > best)) continue;
     const WorkEntry& w = game.work[i];
-    if (!w.alive || w.kind != WorkKind::kFleet || w.owner != be.owner) continue;
-    const FleetRecord& f = game.fleets[w.record - 1];
+    if (!w.alive || w.owner != be.owner) continue;
     bool named = base.escort_fleet_id != 0 && w.number == base.escort_fleet_id;
     bool beside = w.x == be.x && w.y == be.y && w.in_system == be.in_system;
-    if ((named || beside) && IsGuardOf(f, base) && f.speed == 0) return i;
+    if ((named || beside) && IsGuardOf(f, base) && f.speed == 0) best = i;
   }
-  return -1;
+  return best;
 }
 
 void MoveStarbase(RulesContext& ctx, int index) {
@@ -88,9 +95,9 @@ void MoveStarbase(RulesContext& ctx, int index) {
   if (!changed) return;
   // The other guards follow the base: those already beside it join the
   // escort, the rest are sent after it.
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+  for (int i : OwnerFleetEntries(game, be.owner)) {
     const WorkEntry& w = game.work[i];
-    if (i == escort || !w.alive || w.kind != WorkKind::kFleet || w.owner != be.owner) continue;
+    if (i == escort || !w.alive) continue;
     FleetRecord& f = game.FleetOf(w);
     if (!IsGuardOf(f, base)) continue;
     f.target_x = base.x;
