@@ -124,8 +124,7 @@ int AbortOnReportFailure(MaintRun& run) {
 
 int ProcessAndSave(MaintRun& run) {
   RulesContext rules(run.game, run.ctx.rng, run.filer, run.work_file, run.ctx.console, run.out);
-  run.out.Show("Merging joint fleets and setting required speeds...");
-  MergeGuardFleetsAtStart(rules);
+  MergeGuardFleetsAtStart(rules);  // prints its own progress line
   if (run.sw.close_game) ConvertUnownedToRogues(rules);
   if (run.filer.failed()) return AbortOnReportFailure(run);
 

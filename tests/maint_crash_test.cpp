@@ -1,0 +1,93 @@
+// vamaint killed with SIGKILL after each of its file-changing operations
+// (VA_CRASH_AFTER_OPS=n), then run again as the sysop would with /F /I: the
+// game must come back whole, either as it was before the killed run or as an
+// uninterrupted run leaves it.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/maint_e2e_fixture.h"
+
+namespace va {
+namespace {
+
+using maint_e2e::Contains;
+using maint_e2e::CopyDir;
+using maint_e2e::GameEditor;
+using maint_e2e::MakeAlteredGame;
+using maint_e2e::RunMaint;
+using maint_e2e::Snapshot;
+using test::RunResult;
+using test::TempDir;
+
+// Every operation early on (backups, tokens, the text bases, the markers),
+// then wider steps through the weeks' work-file writes.
+int NextCrashPoint(int n) { return n < 150 ? n + 1 : n + n / 8; }
+
+TEST(MaintCrashTest, AKilledRunCostsNothingButTheInterruptedYear) {
+  TempDir start;
+  MakeAlteredGame(start.path());
+  // A year past the first, so that a wrong year after a restore shows.
+  GameEditor(start.path()).SetYear(3005);
+  ASSERT_EQ(RunMaint(start.path(), {"/F", "/I"}).exit_code, 0);
+  // What the doors changed since the backups were taken: a stale backup
+  // restored by mistake would lose these.
+  {
+    GameEditor g(start.path());
+    g.AddMessage(1, 2, {"Sent after the last maintenance."});
+    // A deleted report, so that packing moves the reports that follow it.
+    g.DeleteReport(1, g.Empires()[0].first_report);
+    PlanetRecord p = g.Planet(3);
+    p.name = "Renamed since";
+    g.SetPlanet(3, p);
+  }
+
+  TempDir before_dir, after_dir;
+  CopyDir(start.path(), before_dir.path());
+  ASSERT_EQ(RunMaint(before_dir.path(), {"/F", "/I"}).exit_code, 0);
+  const std::string before = Snapshot(before_dir.path());
+  CopyDir(start.path(), after_dir.path());
+  ASSERT_EQ(RunMaint(after_dir.path(), {"/I", "/Y=1"}).exit_code, 0);
+  ASSERT_EQ(RunMaint(after_dir.path(), {"/F", "/I"}).exit_code, 0);
+  const std::string after = Snapshot(after_dir.path());
+  ASSERT_NE(before, after);
+
+  int kills = 0, restored = 0, finished_before_kill = 0;
+  for (int n = 1; n < 100000; n = NextCrashPoint(n)) {
+    SCOPED_TRACE("killed after operation " + std::to_string(n));
+    TempDir dir;
+    CopyDir(start.path(), dir.path());
+    RunResult killed = RunMaint(dir.path(), {"/I", "/Y=1"}, {{"VA_CRASH_AFTER_OPS", std::to_string(n)}});
+    if (killed.signal == 0) {
+      // The run ended before its n-th operation: nothing is left to test.
+      ASSERT_EQ(killed.exit_code, 0) << killed.out;
+      ++finished_before_kill;
+      break;
+    }
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ++kills;
+
+    RunResult recovery = RunMaint(dir.path(), {"/F", "/I"});
+    ASSERT_EQ(recovery.exit_code, 0) << recovery.out;
+    ASSERT_FALSE(Contains(recovery.out, "aborting")) << recovery.out;
+    if (Contains(recovery.out, "Game backed up from last saved point - continuing...")) ++restored;
+    std::string now = Snapshot(dir.path());
+    bool as_before = maint_e2e::SnapshotDifference(now, before).empty();
+    bool as_after = maint_e2e::SnapshotDifference(now, after).empty();
+    ASSERT_TRUE(as_before || as_after) << "against the game before the run: "
+                                       << maint_e2e::SnapshotDifference(now, before)
+                                       << "\nagainst an uninterrupted run: " << maint_e2e::SnapshotDifference(now, after);
+
+    RunResult again = RunMaint(dir.path(), {"/F", "/I"});
+    ASSERT_EQ(again.exit_code, 0);
+    EXPECT_FALSE(Contains(again.out, "Game backed up from last saved point")) << again.out;
+    EXPECT_FALSE(Contains(again.out, "halted")) << again.out;
+    EXPECT_EQ(maint_e2e::SnapshotDifference(Snapshot(dir.path()), now), "");
+  }
+  EXPECT_EQ(finished_before_kill, 1);
+  EXPECT_GT(kills, 40);
+  EXPECT_GT(restored, 0) << "some kills must fall while Move.Tok exists";
+}
+
+}  // namespace
+}  // namespace va
