@@ -4,7 +4,7 @@
 // the losses the battle reports name.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "rules/test_game.h"
@@ -108,13 +108,25 @@ struct Galaxy {
   }
 };
 
-// The ships a ship list names ("3 battleships, 1 scout. "), up to its end.
+// The ships a ship list names ("3 battleships, 1 scout. "), up to its end;
+// the armies carried by transports are not ships.
 int ShipsListed(const std::string& text, size_t from) {
   size_t end = text.find(". ", from);
   std::string list = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-  static const std::regex item("(\\d+) (battleship|cruiser|destroyer|troop transport ship|ETAC ship|scout)");
+  static const char* const kWords[] = {" battleship", " cruiser", " destroyer", " troop transport ship", " ETAC ship",
+                                       " scout"};
   int n = 0;
-  for (std::sregex_iterator it(list.begin(), list.end(), item), stop; it != stop; ++it) n += std::stoi((*it)[1]);
+  for (size_t i = 0; i < list.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(list[i]))) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < list.size() && std::isdigit(static_cast<unsigned char>(list[j]))) ++j;
+    for (const char* w : kWords)
+      if (list.compare(j, std::string(w).size(), w) == 0) n += std::stoi(list.substr(i, j - i));
+    i = j;
+  }
   return n;
 }
 
