@@ -1,0 +1,300 @@
+#!/usr/bin/python3
+"""End-to-end test of the door's start-up: vagame on a game made by vautil,
+as a local call in a terminal (tmux), as a --stdio door on a pseudo-terminal
+and as a DOOR32.SYS socket door, with the caller's screen read by a terminal
+emulator (pyte) fed the bytes decoded as CP437, as a BBS terminal would.
+
+Usage: door_startup_e2e.py PATH/TO/vagame PATH/TO/vautil
+"""
+import os
+import pty
+import select
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyte
+
+FAILURES = []
+ENV = dict(os.environ, VA_NOW="2024-03-05T14:00", VA_SEED="11", VA_TOKEN_WAIT_MS="10")
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what)
+    return condition
+
+
+class Caller:
+    """A caller's terminal: bytes in, a pyte screen out."""
+
+    def __init__(self, telnet=False):
+        self.screen = pyte.Screen(80, 25)
+        self.stream = pyte.Stream(self.screen)
+        self.raw = b""
+        self.telnet = telnet
+
+    def feed(self, data):
+        self.raw += data
+        if self.telnet:
+            data = strip_telnet(data)
+        self.stream.feed(data.decode("cp437"))
+
+    def text(self):
+        return "\n".join(self.screen.display)
+
+    def all_text(self):
+        data = strip_telnet(self.raw) if self.telnet else self.raw
+        return data.decode("cp437")
+
+
+def strip_telnet(data):
+    """Telnet negotiation removed (the door sends whole sequences)."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        if data[i] == 0xFF and i + 1 < len(data):
+            verb = data[i + 1]
+            if verb == 0xFF:
+                out.append(0xFF)
+                i += 2
+            elif 0xFB <= verb <= 0xFE:
+                i += 3
+            else:
+                i += 2
+            continue
+        out.append(data[i])
+        i += 1
+    return bytes(out)
+
+
+def pump(fd, caller, until, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if until(caller):
+            return True
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if ready:
+            try:
+                data = os.read(fd, 4096)
+            except OSError:
+                break
+            if not data:
+                break
+            caller.feed(data)
+    return until(caller)
+
+
+def wait_exit(proc, timeout=10.0):
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+
+
+def make_game(vautil):
+    game = tempfile.mkdtemp(prefix="va_door_e2e_")
+    subprocess.run([vautil, "--new-game", "4"], cwd=game, env=ENV, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Empire 1 belongs to the caller: ownership 1 and the name in capitals.
+    path = os.path.join(game, "player.dat")
+    with open(path, "r+b") as f:
+        record = bytearray(f.read(110))
+        record[0] = 1
+        record[1:26] = b"FAY WRAY".ljust(25)
+        f.seek(0)
+        f.write(record)
+    return game
+
+
+def door_sys(game, port):
+    lines = ["-"] * 37
+    lines[0] = "COM%d:" % port
+    lines[4] = "38400"
+    lines[9] = "Fay Wray"
+    lines[18] = "60"
+    with open(os.path.join(game, "DOOR.SYS"), "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def last_prompt(screen_text):
+    lines = [l for l in screen_text.splitlines() if l.strip() and "Minutes Left" not in l]
+    return lines[-1] if lines else ""
+
+
+def answer_for(screen_text):
+    """What a caller types at player entry's questions."""
+    prompt = last_prompt(screen_text)
+    if "Name this world" in prompt:
+        return b"Terra\r"
+    if "Is this correct?" in prompt:
+        return b"y\r"
+    return b"\r"
+
+
+def to_main_menu(send, read_until, shown):
+    """Answers whatever entry asks until the main menu's prompt appears."""
+    for _ in range(15):
+        if read_until(lambda: "MAIN COMMAND" in shown(), 1.5):
+            return True
+        send(answer_for(shown()))
+    return "MAIN COMMAND" in shown()
+
+
+def caller_session(kind, fd, caller, write):
+    """The call as a caller sees it: ANSI question, title, menu, quit."""
+    def read_until(cond, timeout=10.0):
+        return pump(fd, caller, lambda c: cond(), timeout)
+
+    check(read_until(lambda: "Display ANSI Colors" in caller.text()), kind + ": ANSI question shown")
+    write(b"y\r")
+    check(read_until(lambda: "Ver 1.11" in caller.text() and "(Press Return)" in caller.text()),
+          kind + ": title shown with the version")
+    check("#######" in caller.all_text(), kind + ": title banner drawn")
+    write(b"\r")
+    check(to_main_menu(write, read_until, caller.text), kind + ": main menu prompt reached")
+    text = caller.text()
+    check("MAIN MENU:" in text, kind + ": main menu box shown")
+    row = next((i for i, line in enumerate(caller.screen.display) if "H>elp with commands" in line), None)
+    if check(row is not None, kind + ": menu items shown"):
+        cell = caller.screen.buffer[row][caller.screen.display[row].index("H>elp")]
+        check(cell.bg == "blue" and cell.bold, kind + ": command letters highlighted on the panel colour")
+    write(b"q\r")
+    check(read_until(lambda: "Are you sure you want to quit?" in caller.text()), kind + ": quit confirmation")
+    write(b"y\r")
+    check(read_until(lambda: "Returning you back to" in caller.text()), kind + ": goodbye line")
+
+
+def test_stdio(vagame, game):
+    door_sys(game, 0)  # --stdio makes it remote whatever the port says
+    master, slave = pty.openpty()
+    proc = subprocess.Popen([vagame, "--stdio", "door.sys"], cwd=game, env=ENV, stdin=slave,
+                            stdout=slave, stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
+    os.close(slave)
+    caller = Caller()
+    caller_session("stdio", master, caller, lambda b: os.write(master, b))
+    check(wait_exit(proc) == 0, "stdio: exit code 0")
+    os.close(master)
+
+
+def test_door32_socket(vagame, game):
+    door_end, caller_end = socket.socketpair()
+    fd = door_end.fileno()
+    lines = ["2", str(fd), "38400", "Test BBS", "1", "", "Fay Wray", "1", "60", "1", "1"]
+    with open(os.path.join(game, "door32.sys"), "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    proc = subprocess.Popen([vagame, os.path.join(game, "door32.sys")], cwd=game, env=ENV,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            pass_fds=(fd,), start_new_session=True)
+    door_end.close()
+    caller = Caller(telnet=True)
+    caller_session("door32", caller_end.fileno(), caller, caller_end.sendall)
+    check(wait_exit(proc) == 0, "door32: exit code 0")
+    caller_end.close()
+
+
+def test_maintenance_refusal(vagame, game):
+    open(os.path.join(game, "main.tok"), "wb").close()
+    try:
+        master, slave = pty.openpty()
+        proc = subprocess.Popen([vagame, "--stdio", game], cwd=game, env=ENV, stdin=slave, stdout=slave,
+                                stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
+        os.close(slave)
+        caller = Caller()
+        check(pump(master, caller, lambda c: "closing door..." in c.text()),
+              "Main.Tok: refusal shown to the caller")
+        check("Maintenance is still running or was halted prematurely - closing door..." in caller.text(),
+              "Main.Tok: the refusal line")
+        check("Display ANSI Colors" not in caller.text(), "Main.Tok: nothing asked")
+        check(wait_exit(proc) == 0, "Main.Tok: exit code 0")
+        os.close(master)
+    finally:
+        os.remove(os.path.join(game, "main.tok"))
+
+
+def tmux(*args):
+    return subprocess.run(["tmux", "-L", SOCKET_NAME] + list(args), capture_output=True, text=True)
+
+
+SOCKET_NAME = "va_door_e2e_%d" % os.getpid()
+
+
+def test_tmux_local(vagame, game):
+    if not shutil.which("tmux"):
+        check(False, "local: tmux is installed")
+        return
+    door_sys(game, 0)
+    rc_file = os.path.join(game, "rc.txt")
+    command = "cd %s && VA_NOW=2024-03-05T14:00 VA_SEED=11 %s DOOR.SYS; echo $? > %s; sleep 30" % (
+        game, vagame, rc_file)
+    tmux("new-session", "-d", "-s", "door", "-x", "80", "-y", "25", command)
+    try:
+        def screen():
+            return tmux("capture-pane", "-p", "-t", "door").stdout
+
+        def wait_for(cond, timeout=10.0):
+            end = time.time() + timeout
+            while time.time() < end:
+                if cond():
+                    return True
+                time.sleep(0.1)
+            return cond()
+
+        def keys(*k):
+            tmux("send-keys", "-t", "door", *k)
+
+        check(wait_for(lambda: "Display ANSI Colors" in screen()), "local: ANSI question shown")
+        check(wait_for(lambda: "FAY WRAY" in screen().splitlines()[-1]), "local: status line shows the caller")
+        keys("n", "Enter")
+        check(wait_for(lambda: "Ver 1.11" in screen()), "local: title shown")
+        keys("Enter")
+        reached = False
+        for _ in range(15):
+            if wait_for(lambda: "MAIN COMMAND" in screen(), 1.5):
+                reached = True
+                break
+            answer = answer_for(screen()).decode().rstrip("\r")
+            if answer:
+                keys(answer)
+            keys("Enter")
+        if not check(reached, "local: main menu prompt reached"):
+            print(screen())
+        check("MAIN MENU:" in screen() or "MAIN COMMAND" in screen(), "local: main menu shown")
+        keys("q", "Enter")
+        check(wait_for(lambda: "Are you sure you want to quit?" in screen()), "local: quit confirmation")
+        keys("y", "Enter")
+        check(wait_for(lambda: os.path.exists(rc_file) and open(rc_file).read().strip() != ""),
+              "local: the door ended")
+        check(os.path.exists(rc_file) and open(rc_file).read().strip() == "0", "local: exit code 0")
+    finally:
+        tmux("kill-server")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    vagame, vautil = sys.argv[1], sys.argv[2]
+    game = make_game(vautil)
+    try:
+        test_tmux_local(vagame, game)
+        test_stdio(vagame, game)
+        test_door32_socket(vagame, game)
+        test_maintenance_refusal(vagame, game)
+    finally:
+        shutil.rmtree(game, ignore_errors=True)
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
