@@ -1,0 +1,297 @@
+// The reports of an assault: the attacking fleet's (or, when it was lost,
+// its Fleet Command Center's) and the defending world's, with the damage
+// list that compares the world before and after the attack.
+#include <cmath>
+#include <vector>
+
+#include "gamedb/vocabulary.h"
+#include "rules/assault_steps.h"
+
+namespace va {
+
+namespace {
+
+std::string Counted(long n, const char* singular, const char* plural) {
+  return std::to_string(n) + (n == 1 ? singular : plural);
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string s;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
+    s += items[i];
+  }
+  return s;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+long Nearest(double v) { return std::lround(v); }
+
+// Stardock types in the order the lists name them.
+struct DockWord {
+  int type;
+  const char* singular;
+  const char* plural;
+};
+constexpr DockWord kDockWords[] = {
+    {3, " battleship", " battleships"},       {2, " cruiser", " cruisers"},
+    {1, " destroyer", " destroyers"},         {5, " troop transport ship", " troop transport ships"},
+    {6, " ETAC ship", " ETAC ships"},         {4, " scout", " scouts"},
+    {7, " starbase", " starbases"},           {8, " IPBM", " IPBMs"},
+};
+
+int32_t Dock(const PlanetRecord& w, int t) { return w.stardock[t] > 0 ? w.stardock[t] : 0; }
+
+std::string ArmiesText(long n) { return Counted(n, " army", " armies"); }
+
+// What the reports need of the fleet and the world.
+struct Facts {
+  UnitCounts before{};
+  UnitCounts after{};
+  int lost_on_board = 0;
+  int killed_landed = 0;
+  bool damaged = false;
+  std::string damage;
+  std::string defences;
+  std::string captures;
+  std::string fleet_name;
+  std::string world_name;
+};
+
+// The fleet's force before the attack, loaded transports with their
+// armies and the armies that died on board.
+std::string ForceText(const Facts& k) {
+  const UnitCounts& c = k.before;
+  std::vector<std::string> items;
+  if (c[kUnitBattleship]) items.push_back(Counted(c[kUnitBattleship], " battleship", " battleships"));
+  if (c[kUnitCruiser]) items.push_back(Counted(c[kUnitCruiser], " cruiser", " cruisers"));
+  if (c[kUnitDestroyer]) items.push_back(Counted(c[kUnitDestroyer], " destroyer", " destroyers"));
+  int transports = c[kUnitEmptyTransport] + c[kUnitLoadedTransport];
+  if (transports) {
+    std::string t = Counted(transports, " troop transport ship", " troop transport ships");
+    int armies = c[kUnitLoadedTransport];
+    if (armies) {
+      t += " carrying " + ArmiesText(armies);
+      int lost = k.lost_on_board;
+      if (lost > 0 && lost < armies)
+        t += " of which " + std::to_string(lost) +
+             (lost == 1 ? " was killed while still on board its transport" : " were killed inside their transports");
+      else if (lost > 0)
+        t += armies == 1 ? ", which was killed while still on board its transport"
+                         : ", all of which were killed while still on board their transports";
+    }
+    items.push_back(t);
+  }
+  if (c[kUnitEtac]) items.push_back(Counted(c[kUnitEtac], " ETAC ship", " ETAC ships"));
+  if (c[kUnitScout]) items.push_back(Counted(c[kUnitScout], " scout", " scouts"));
+  return Joined(items);
+}
+
+// Ships the fleet lost (transports whose armies landed are not lost) and
+// landed armies that fell on the ground.
+std::string LossText(const Facts& k) {
+  auto lost = [&](int t) { return k.before[t] - k.after[t]; };
+  std::vector<std::string> items;
+  if (lost(kUnitBattleship)) items.push_back(Counted(lost(kUnitBattleship), " battleship", " battleships"));
+  if (lost(kUnitCruiser)) items.push_back(Counted(lost(kUnitCruiser), " cruiser", " cruisers"));
+  if (lost(kUnitDestroyer)) items.push_back(Counted(lost(kUnitDestroyer), " destroyer", " destroyers"));
+  int transports = lost(kUnitEmptyTransport) + lost(kUnitLoadedTransport);
+  if (transports) items.push_back(Counted(transports, " troop transport ship", " troop transport ships"));
+  if (lost(kUnitEtac)) items.push_back(Counted(lost(kUnitEtac), " ETAC ship", " ETAC ships"));
+  if (lost(kUnitScout)) items.push_back(Counted(lost(kUnitScout), " scout", " scouts"));
+  if (k.killed_landed) items.push_back(ArmiesText(k.killed_landed));
+  return Joined(items);
+}
+
+const char* const kAttackerOpening[2][2] = {
+    {"Our invasion attempt was defeated. We failed to take planet ", "We have successfully invaded and taken planet "},
+    {"Our blitz attempt was defeated. We failed to take planet ", "We have successfully blitzed and taken planet "},
+};
+
+void DefencesPiece(std::string& s, const Facts& k) {
+  s += k.defences.empty() ? ". Unfortunately for them, the target world had no planetary defenses"
+                          : ". The target world was defended by " + k.defences;
+}
+
+void AttackerReport(AssaultRun& run, const Facts& k, bool destroyed) {
+  RulesContext& ctx = run.ctx;
+  ReportComposer& r = ctx.report;
+  std::string empire = EmpireNameText(ctx.game.Empire(run.defender), run.defender);
+  std::string force = ForceText(k);
+  std::string losses = LossText(k);
+  std::string s;
+  r.Start();
+  if (destroyed) {
+    r.CommandCenterHeading();
+  } else {
+    r.FleetHeading(run.fleet_before);
+  }
+  bool blitz = run.kind == kBlitz;
+  if (run.kind == kBombard && !destroyed) {
+    s = "We have just concluded a bombing run against planet " + k.world_name + ", currently owned by " + empire;
+    DefencesPiece(s, k);
+    s += k.damaged ? ". We managed to destroy " + k.damage
+                   : ". We regret that we were unable to inflict any noticeable damage or casualties";
+    s += ". Our force initially contained " + force;
+    s += losses.empty() ? ". We suffered no losses" : ". In the raid, we lost " + losses;
+    s += ". We are holding our position and are awaiting new orders.";
+  } else if (!destroyed) {
+    s = kAttackerOpening[blitz][run.captured] + k.world_name + " from " + empire;
+    DefencesPiece(s, k);
+    if (run.captured && !k.captures.empty()) s += ". In the attack, we managed to capture " + k.captures;
+    s += k.damaged ? ". We managed to destroy " + k.damage + ". "
+                   : ". We were unable to inflict any noticeable damage or casualties. ";
+    s += "Our force initially contained " + force;
+    s += losses.empty() ? ". We suffered no losses. " : ". In the raid, we lost " + losses + ". ";
+    if (run.captured) s += "After the smoke cleared, we had " + ArmiesText(run.survivors) + " enforcing control on the planet. ";
+    s += "We are holding our position and are awaiting new orders.";
+  } else if (run.captured) {
+    s = "We have received a report our assault force on planet " + k.world_name + " stating that their " +
+        (blitz ? "blitz mission" : "invasion") + " was successful. After the smoke had cleared, " +
+        ArmiesText(run.survivors) + " were enforcing control on that planet, formerly owned by " + empire +
+        ". It seems that the " + k.fleet_name + " managed to drop off the " + (blitz ? "blitzing invaders" : "invaders") +
+        " just prior to their destruction by ground fire." +
+        " According to the assault force's report, the planet was initially defended by " +
+        (k.defences.empty() ? std::string("no planetary defenses") : k.defences) + ".";
+  } else {
+    s = "We have lost all contact with the " + k.fleet_name + " shortly after it began its ";
+    if (run.kind == kBombard)
+      s += "bombing run against planet " + k.world_name;
+    else
+      s += std::string(blitz ? "blitz" : "invasion") + " attempt against planet " + k.world_name + ", owned by " + empire;
+    s += ". According to the fleet's last report, the target world was defended by " +
+         (k.defences.empty() ? std::string("no planetary defenses") : k.defences);
+    s += k.damaged ? ". We have confirmed that they managed to destroy " + k.damage
+                   : ". We have been unable to confirm any alien casualties";
+    s += ". Records show that the " + k.fleet_name + " was composed of " + force + ", with all hands presumed lost.";
+  }
+  r.Append(s);
+  r.EndOfTransmission();
+  ctx.Deliver(run.attacker);
+}
+
+void DefenderReport(AssaultRun& run, const Facts& k, bool destroyed) {
+  RulesContext& ctx = run.ctx;
+  ReportComposer& r = ctx.report;
+  const PlanetRecord& w = run.World();
+  std::string s;
+  if (run.kind == kBombard)
+    s = "We have been bombarded by the ";
+  else if (run.captured)
+    s = run.kind == kBlitz ? "We have been blitzed and conquored by the " : "We have been invaded and conquored by the ";
+  else
+    s = run.kind == kBlitz ? "We have just repelled a blitz attack by the " : "We have just repelled an invasion attempt by the ";
+  s += Ordinal(run.fleet_before.fleet_id) + " Fleet of empire " +
+       EmpireNameText(ctx.game.Empire(run.attacker), run.attacker) + ". ";
+  s += std::string(run.kind == kBombard ? "The bombarding " : run.kind == kBlitz ? "The blitzing " : "The invading ") +
+       "fleet initially contained " + ForceText(k) + ". ";
+  if (destroyed) s += "The attackers were totally destroyed. ";
+  std::string losses = LossText(k);
+  if (!losses.empty())
+    s += (run.captured ? "Before surrendering, we managed to destroy " : "We managed to destroy ") + losses + ". ";
+  else
+    s += "We failed to inflict any alien casualties. ";
+  s += k.defences.empty() ? std::string("We had no defensive forces at the time of the attack. ")
+                          : "Our defensive force consisted of " + k.defences + ". ";
+  if (run.captured && run.world_before.scorch_earth)
+    s += "When we realized that the battle was lost, we tried to destroy anything we thought the aliens could use. "
+         "We estimate that the production of the world is down to " +
+         Counted(static_cast<long>(w.production), " point", " points") + " out of a possible " +
+         std::to_string(w.potential) + ". ";
+  if (run.captured && !k.captures.empty()) s += "Unfortunately, the aliens managed to capture " + k.captures + ". ";
+  if (k.damaged) s += "In the attack, we lost " + k.damage + ".";
+  r.PlanetHeading(w);
+  r.Append(s);
+  r.EndOfTransmission();
+  ctx.Deliver(run.defender);
+}
+
+}  // namespace
+
+bool WorldDamaged(const PlanetRecord& b, const PlanetRecord& a, bool captured) {
+  for (int t = 1; t <= 8; ++t)
+    if (Dock(a, t) < Dock(b, t)) return true;
+  // A captured world's armies are the victors: every defender fell.
+  bool armies_fell = captured ? b.armies > 0 : a.armies < b.armies;
+  return armies_fell || a.ground_batteries < b.ground_batteries || a.production < b.production ||
+         a.stored_points < b.stored_points;
+}
+
+std::string DamageListText(const PlanetRecord& b, const PlanetRecord& a, bool captured) {
+  std::string s;
+  int batteries = b.ground_batteries - a.ground_batteries;
+  if (batteries > 0) {
+    if (a.ground_batteries > 0)
+      s += std::to_string(batteries) + (batteries == 1 ? " ground battery, " : " ground batteries, ");
+    else
+      s += batteries == 1 ? "the ground battery, " : "all of the ground batteries, ";
+  }
+  int armies = captured ? b.armies : b.armies - a.armies;
+  if (armies > 0) {
+    if (!captured && a.armies > 0)
+      s += ArmiesText(armies) + ", ";
+    else
+      s += armies == 1 ? "the army, " : "all of the armies, ";
+  }
+  long f = b.production > 1.0 ? Nearest((1 - a.production / b.production) * 100) : 0;
+  if (f > 99) f = 99;
+  s += f > 0 ? std::to_string(f) + "% of the factories" : "none of the factories";
+  long lost_total = 0, held_total = 0;
+  for (int t = 1; t <= 8; ++t) {
+    held_total += Dock(b, t);
+    if (Dock(b, t) > Dock(a, t)) lost_total += Dock(b, t) - Dock(a, t);
+  }
+  s += lost_total > 0 ? ", " : " and ";
+  long g = b.stored_points > 0.1 ? Nearest((1 - a.stored_points / b.stored_points) * 100) : 0;
+  s += g > 0 ? std::to_string(g) + "% of the stored goods (production points)" : "no stored goods worth mentioning";
+  if (lost_total > 0) {
+    s += lost_total == held_total ? ", and all of the ship(s) in stardock including "
+                                  : ", and some of the ship(s) in stardock including ";
+    std::vector<std::string> items;
+    for (const DockWord& d : kDockWords) {
+      long n = Dock(b, d.type) - Dock(a, d.type);
+      if (n > 0) items.push_back(Counted(n, d.singular, d.plural));
+    }
+    s += Joined(items);
+  }
+  return s;
+}
+
+std::string DefencesText(const PlanetRecord& w) {
+  std::vector<std::string> items;
+  if (w.ground_batteries) items.push_back(Counted(w.ground_batteries, " ground battery", " ground batteries"));
+  if (w.armies) items.push_back(ArmiesText(w.armies));
+  return Joined(items);
+}
+
+std::string CapturesText(const PlanetRecord& w) {
+  std::vector<std::string> items;
+  long goods = static_cast<long>(w.stored_points);
+  if (goods > 0)
+    items.push_back(Counted(goods, " production point worth of goods", " production points worth of goods"));
+  if (w.ground_batteries) items.push_back(Counted(w.ground_batteries, " ground battery", " ground batteries"));
+  for (const DockWord& d : kDockWords)
+    if (Dock(w, d.type) > 0) items.push_back(Counted(Dock(w, d.type), d.singular, d.plural));
+  return Joined(items);
+}
+
+void WriteAssaultReports(AssaultRun& run) {
+  Facts k;
+  k.before = FleetUnitCounts(run.fleet_before);
+  for (const BattleUnit& u : run.fleet.units) ++k.after[u.type];
+  k.lost_on_board = k.before[kUnitLoadedTransport] - run.landed - k.after[kUnitLoadedTransport];
+  k.killed_landed = run.landed - run.survivors;
+  const PlanetRecord& after = run.World();
+  k.damaged = WorldDamaged(run.world_before, after, run.captured);
+  k.damage = DamageListText(run.world_before, after, run.captured);
+  k.defences = DefencesText(run.world_before);
+  if (run.captured) k.captures = CapturesText(after);
+  k.fleet_name = Ordinal(run.fleet_before.fleet_id) + " Fleet";
+  k.world_name = Quoted(run.world_before.name);
+  bool destroyed = run.fleet.units.empty();
+  AttackerReport(run, k, destroyed);
+  DefenderReport(run, k, destroyed);
+}
+
+}  // namespace va
