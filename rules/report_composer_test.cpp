@@ -54,6 +54,44 @@ TEST(ReportComposerTest, FleetReportIsDeliveredOnlyToPlayers) {
   EXPECT_TRUE(r.lines().empty());
 }
 
+TEST(ReportComposerTest, HeadingForms) {
+  ReportComposer r(17, 3002);
+  auto stamped = [](const std::string& heading) {
+    std::string line = heading;
+    line.resize(72 - 17, ' ');
+    return line + "Stardate: 17/3002";
+  };
+  PlanetRecord p;
+  p.name = "Vega";
+  p.x = 3;
+  p.y = 12;
+  r.PlanetHeading(p);
+  ASSERT_EQ(r.lines().size(), 1u);
+  EXPECT_EQ(r.lines()[0], stamped("From planet \"Vega\" in System(3,12):"));
+  // A fleet heading is added below what the report holds; a starbase
+  // heading starts the report again.
+  FleetRecord f;
+  f.fleet_id = 11;
+  f.x = 5;
+  f.y = 6;
+  f.z = 0.4;
+  r.FleetHeading(f);
+  ASSERT_EQ(r.lines().size(), 2u);
+  EXPECT_EQ(r.lines()[1], stamped("From your 11th Fleet, located in Sector(5,6)"));
+  EXPECT_EQ(r.paragraph(), "");
+  StarbaseRecord b;
+  b.base_id = 4;
+  b.x = 7;
+  b.y = 8;
+  b.z = 0.6;
+  r.StarbaseHeading(b);
+  ASSERT_EQ(r.lines().size(), 1u);
+  EXPECT_EQ(r.lines()[0], stamped("From Starbase 4, located in System(7,8)"));
+  r.CommandCenterHeading();
+  EXPECT_EQ(r.lines()[1], stamped("From your Fleet Command Center:"));
+  EXPECT_EQ(EmpireNameText(EmpireRecord{}, 3), "\"In Civil Disorder\", (Empire #3)");
+}
+
 TEST(ReportComposerTest, ParagraphKeepsAtMost2000Characters) {
   ReportComposer r(1, 3000);
   r.Append(std::string(1990, 'a'));
