@@ -130,17 +130,25 @@ int ShipsListed(const std::string& text, size_t from) {
   return n;
 }
 
-// The ships one battle report says its side lost.
+// The ships one report says its side lost: in a battle, or in an assault
+// on a world (whose reports name the losses of the raid).
 int LossesReported(const std::vector<std::string>& lines) {
   std::string body = TestGame::Body(lines);
+  size_t at = body.find("In the raid, we lost ");
+  if (at != std::string::npos) return ShipsListed(body, at + 21);
+  at = body.find("Records show that the ");
+  if (at != std::string::npos && body.find("We have lost all contact with") != std::string::npos) {
+    at = body.find(" was composed of ", at);
+    return at == std::string::npos ? 0 : ShipsListed(body, at + 17);
+  }
   if (body.find("Alien force contained ") == std::string::npos &&
       body.find("the alien force initially contained ") == std::string::npos)
     return 0;
   if (body.find("We lost all contact with") != std::string::npos) {
-    size_t at = body.find(" was composed of ");
+    at = body.find(" was composed of ");
     return at == std::string::npos ? 0 : ShipsListed(body, at + 17);
   }
-  size_t at = body.find("We lost ");
+  at = body.find("We lost ");
   return at == std::string::npos ? 0 : ShipsListed(body, at + 8);
 }
 
