@@ -35,7 +35,10 @@ int AssaultTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng, 
   return u.target;
 }
 
-int RandomPlace(Rng& rng, int count) { return static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1; }
+// A random place 1..count; a single choice needs no draw.
+int RandomPlace(Rng& rng, int count) {
+  return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
+}
 
 // Places (1-based) of the fleet's transports, empty and loaded, which lie
 // together after the scouts.
@@ -117,7 +120,7 @@ void ApproachAndLand(AssaultRun& run) {
     int first = 0, last = 0;
     TransportPlaces(fleet, first, last);
     auto pick = [&] {
-      if (rng.PercentTest(kTransportPreference)) return first + static_cast<int>(rng.Below(last - first + 1));
+      if (rng.PercentTest(kTransportPreference)) return first - 1 + RandomPlace(rng, last - first + 1);
       return RandomPlace(rng, last);
     };
     Fire(guns, fleet, range, rng, pick);

@@ -49,7 +49,7 @@ void ReduceStardock(PlanetRecord& w, double keep_hit_points, Rng& rng) {
   int64_t total = 0;
   for (int t = 1; t <= 8; ++t) total += DockCount(w, t);
   while (total > 0 && hp > keep_hit_points) {
-    int64_t pick = rng.Below(static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX)));
+    int64_t pick = total == 1 ? 0 : rng.Below(static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX)));
     int t = 1;
     while (pick >= DockCount(w, t)) pick -= DockCount(w, t++);
     --w.stardock[t];
