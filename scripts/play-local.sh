@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Plays a local call of the door in this terminal, on a demo game.
+#   scripts/play-local.sh              play as $USER
+#   scripts/play-local.sh Jane Doe     play as "Jane Doe"
+# Builds the door and the sysop utility into ./build when needed, creates
+# ./demo with a new game of 4 empires when it holds none, writes a DOOR.SYS
+# for a local call (port 0) naming the player, and runs the door there.
+# The game stays in ./demo between calls; remove the directory to start over.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+demo="$root/demo"
+
+name="${*:-${USER:-}}"
+name="${name:-Player}"
+
+if [[ ! -f "$build/build.ninja" && ! -f "$build/Makefile" ]]; then
+  generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  cmake -S "$root" -B "$build" "${generator[@]}"
+fi
+cmake --build "$build" --target vagame vautil -j 4
+
+mkdir -p "$demo"
+if [[ ! -f "$demo/ascendra.dat" ]]; then
+  "$build/bin/vautil" --new-game 4 --dir "$demo"
+fi
+
+# DOOR.SYS: line 1 the port (COM0: = local), line 5 the speed, line 10 the
+# caller's name, line 19 the minutes left; the door needs 37 lines at least.
+{
+  printf 'COM0:\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nY\r\nY\r\nY\r\n'
+  printf '%s\r\n' "$name"
+  printf 'Local\r\n000-0000\r\n000-0000\r\n\r\n100\r\n0\r\n01/01/90\r\n3600\r\n60\r\n'
+  for _ in $(seq 20 52); do printf '\r\n'; done
+} >"$demo/DOOR.SYS"
+
+cd "$demo"
+exec "$build/bin/vagame" DOOR.SYS
