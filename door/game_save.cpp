@@ -127,7 +127,7 @@ SaveResult SaveGame(DoorContext& door, LoadedGame& game) {
 
   std::string why = GameChangedSinceLoad(door, game);
   if (!why.empty()) {
-    ErrorLog(door,   "Orders of empire " + std::to_string(game.playerEmpire) + " not saved: " + why + ".");
+    ErrorLog(door, "Orders of empire " + std::to_string(game.playerEmpire) + " not saved: " + why + ".");
     SendLine(door);
     SendLine(door, "The game was changed by maintenance or by the sysop during your call.");
     SendLine(door, "Your new orders of this call were NOT saved.");

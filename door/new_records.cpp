@@ -111,8 +111,7 @@ int AppendNewRecord(DoorContext& door, LoadedGame& game, const typename Kind::Re
     }
   } else if (loaded.present && !(IdentityOf(door, Kind::kFile) == loaded)) {
     // Packed since the load: the chain this record would hang on is gone.
-    ErrorLog(door,
-                   "New record of empire " + std::to_string(game.playerEmpire) + " not written: " +
+    ErrorLog(door, "New record of empire " + std::to_string(game.playerEmpire) + " not written: " +
                        std::string(Kind::kFile) + " was replaced during the call.");
     SendLine(door);
     SendLine(door, "The game was changed by maintenance or by the sysop during your call.");
