@@ -14,12 +14,13 @@ demo="$root/demo"
 name="${*:-${USER:-}}"
 name="${name:-Player}"
 
-if [[ ! -f "$build/build.ninja" && ! -f "$build/Makefile" ]]; then
-  generator=()
-  command -v ninja >/dev/null && generator=(-G Ninja)
-  cmake -S "$root" -B "$build" "${generator[@]}"
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+source "$root/scripts/ensure-packages.sh"
+
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S "$root" -B "$build" -G Ninja
 fi
-cmake --build "$build" --target vagame vautil -j 4
+cmake --build "$build" --target vagame vautil vadump vamaint -j "$(nproc)"
 
 mkdir -p "$demo"
 if [[ ! -f "$demo/ascendra.dat" ]]; then
