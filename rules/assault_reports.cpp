@@ -197,7 +197,7 @@ void DefenderReport(AssaultRun& run, const Facts& k, bool destroyed) {
   if (run.captured && run.world_before.scorch_earth)
     s += "When we realized that the battle was lost, we tried to destroy anything we thought the aliens could use. "
          "We estimate that the production of the world is down to " +
-         Counted(static_cast<long>(w.production), " point", " points") + " out of a possible " +
+         std::to_string(static_cast<long>(w.production)) + " point(s) out of a possible " +
          std::to_string(w.potential) + ". ";
   if (run.captured && !k.captures.empty()) s += "Unfortunately, the aliens managed to capture " + k.captures + ". ";
   if (k.damaged) s += "In the attack, we lost " + k.damage + ".";
@@ -268,8 +268,7 @@ std::string DefencesText(const PlanetRecord& w) {
 std::string CapturesText(const PlanetRecord& w) {
   std::vector<std::string> items;
   long goods = static_cast<long>(w.stored_points);
-  if (goods > 0)
-    items.push_back(Counted(goods, " production point worth of goods", " production points worth of goods"));
+  if (goods > 0) items.push_back(std::to_string(goods) + " production point(s) worth of goods");
   if (w.ground_batteries) items.push_back(Counted(w.ground_batteries, " ground battery", " ground batteries"));
   for (const DockWord& d : kDockWords)
     if (Dock(w, d.type) > 0) items.push_back(Counted(Dock(w, d.type), d.singular, d.plural));

@@ -94,7 +94,7 @@ TEST(AssaultTest, InvasionOfAnUndefendedWorldCapturesItWithExactValues) {
   std::string damage = std::to_string(fac) + "% of the factories" + (destroyers < 10 ? ", " : " and ") +
                        "90% of the stored goods (production points)" + lost_dock;
   std::string captures =
-      "10 production points worth of goods" +
+      "10 production point(s) worth of goods" +
       (destroyers ? " and " + std::to_string(destroyers) + (destroyers == 1 ? " destroyer" : " destroyers") : "");
   EXPECT_EQ(s.ReportTo(1),
             "Invasion mission report: We have successfully invaded and taken planet \"World1\" from "
@@ -263,8 +263,10 @@ TEST(AssaultTest, ScorchedWorldLosesHalfItsProductionAndGoodsAndItsStardock) {
   // Blitz with no defenders: production x (0.85 .. 1.0), then halved.
   EXPECT_LE(w.production, 25.0);
   EXPECT_GE(w.production, 50 * 0.85 / 2);
-  EXPECT_NE(s.ReportTo(2).find("When we realized that the battle was lost, we tried to destroy anything"),
-            std::string::npos);
+  std::string scorched = "When we realized that the battle was lost, we tried to destroy anything we thought the "
+                         "aliens could use. We estimate that the production of the world is down to " +
+                         std::to_string(static_cast<long>(w.production)) + " point(s) out of a possible 100. ";
+  EXPECT_NE(s.ReportTo(2).find(scorched), std::string::npos) << s.ReportTo(2);
 }
 
 TEST(AssaultTest, StarbaseRefusedByROEStopsTheAssault) {
