@@ -12,33 +12,7 @@ namespace {
 
 constexpr int kDuelStartRange = 25;
 constexpr int kDuelVolleys = 10;
-constexpr double kCommonTargetChance = 30;
 constexpr double kTransportPreference = 40;
-
-bool Alive(const BattleSide& side, int target) {
-  return target >= 1 && target <= static_cast<int>(side.units.size()) && side.units[target - 1].hit_points > 0;
-}
-
-// A unit keeps a living target; else it may join the side's common target,
-// else `pick` draws a new one, which becomes the common target.
-template <class Pick>
-int AssaultTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng, Pick pick) {
-  BattleUnit& u = own.units[unit_index];
-  if (Alive(enemy, u.target)) return u.target;
-  if (Alive(enemy, own.common_target) && rng.PercentTest(kCommonTargetChance)) {
-    u.target = own.common_target;
-    if (u.max_damage >= enemy.units[u.target - 1].hit_points) own.common_target = 0;
-    return u.target;
-  }
-  u.target = pick();
-  own.common_target = u.target;
-  return u.target;
-}
-
-// A random place 1..count; a single choice needs no draw.
-int RandomPlace(Rng& rng, int count) {
-  return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
-}
 
 // Places (1-based) of the fleet's transports, empty and loaded, which lie
 // together after the scouts.
@@ -61,7 +35,7 @@ int Fire(BattleSide& own, BattleSide& enemy, int range, Rng& rng, Pick pick) {
   for (int i = 0; i < static_cast<int>(own.units.size()); ++i) {
     const BattleUnit& u = own.units[i];
     if (u.max_damage == 0 || u.range < range || enemy.units.empty()) continue;
-    int t = AssaultTarget(own, i, enemy, rng, pick);
+    int t = ChooseTargetWith(own, i, enemy, rng, 0, pick);
     dealt += Shoot(own.units[i], enemy.units[t - 1], rng);
   }
   return dealt;

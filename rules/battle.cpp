@@ -97,25 +97,12 @@ void RecountSide(BattleSide& side) {
 }
 
 int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
-  BattleUnit& u = own.units[unit_index];
-  int n = static_cast<int>(enemy.units.size());
-  if (n == 0) return u.target = 0;
-  if (u.target >= 1 && u.target <= n) {
-    if (enemy.units[u.target - 1].hit_points > 0) return u.target;
-    if (rng.PercentTest(85)) return u.target;  // fires at the wreck again
-  }
-  if (own.common_target >= 1 && own.common_target <= n && rng.PercentTest(30) &&
-      enemy.units[own.common_target - 1].hit_points > 0) {
-    u.target = own.common_target;
-    if (u.max_damage >= enemy.units[u.target - 1].hit_points) own.common_target = 0;
-    return u.target;
-  }
-  int place = unit_index + 1;
-  bool warships_only =
-      enemy.warships > 0 && (enemy.warships >= place || !enemy.breaking_off());
-  u.target = static_cast<int>(rng.Below(static_cast<uint32_t>(warships_only ? enemy.warships : n))) + 1;
-  own.common_target = u.target;
-  return u.target;
+  auto pick = [&] {
+    int place = unit_index + 1;
+    bool warships_only = enemy.warships > 0 && (enemy.warships >= place || !enemy.breaking_off());
+    return RandomPlace(rng, warships_only ? enemy.warships : static_cast<int>(enemy.units.size()));
+  };
+  return ChooseTargetWith(own, unit_index, enemy, rng, 85, pick);
 }
 
 bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,

@@ -98,9 +98,41 @@ void AddBaseUnit(BattleSide& side);
 // Strength, greatest range and slowest speed of the living units.
 void RecountSide(BattleSide& side);
 
-// The unit's target for this shot: it keeps a living one, shoots again at a
-// wreck of this volley with 85 percent, else takes the side's common target
-// (30 percent) or a random enemy, preferring warships.
+// A random place 1..count in a list; a single choice (or none) needs no draw.
+inline int RandomPlace(Rng& rng, int count) {
+  return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
+}
+
+// The target choice that fleet battles and assaults share: a unit keeps a
+// living target; it shoots again at a wreck of this volley with
+// `wreck_refire` percent (0: never); else, with 30 percent, it takes the
+// side's common target while that still lives (and leaves it to the others
+// when it can finish it alone); else `pick` draws a place in the enemy's list,
+// which becomes the common target. Returns the place, 0 when the enemy has
+// no units.
+template <class Pick>
+int ChooseTargetWith(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng, double wreck_refire, Pick pick) {
+  BattleUnit& u = own.units[unit_index];
+  int n = static_cast<int>(enemy.units.size());
+  if (n == 0) return u.target = 0;
+  if (u.target >= 1 && u.target <= n) {
+    if (enemy.units[u.target - 1].hit_points > 0) return u.target;
+    if (wreck_refire > 0 && rng.PercentTest(wreck_refire)) return u.target;
+  }
+  if (own.common_target >= 1 && own.common_target <= n && rng.PercentTest(30) &&
+      enemy.units[own.common_target - 1].hit_points > 0) {
+    u.target = own.common_target;
+    if (u.max_damage >= enemy.units[u.target - 1].hit_points) own.common_target = 0;
+    return u.target;
+  }
+  u.target = pick();
+  own.common_target = u.target;
+  return u.target;
+}
+
+// The fleet battle's choice: wrecks are shot at again with 85 percent, and a
+// new target is drawn among the enemy's warships while they are worth
+// chasing, else among all its units.
 int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng);
 // Whether the unit reaches its target at this range; against a scattering
 // side the distance shrinks or grows with the difference of speeds.

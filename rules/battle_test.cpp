@@ -82,6 +82,37 @@ TEST(BattleTest, LossesAreRemovedAndTargetsFollow) {
   EXPECT_EQ(b.units[1].target, 3);
 }
 
+// The choice shared by battles and assaults: a living target is kept; a
+// wreck of this volley is shot at again only as often as the caller asks.
+TEST(BattleTest, TargetChoiceKeepsLivingTargetsAndRefiresAtWrecksAsAsked) {
+  struct Case {
+    double wreck_refire;
+    int min_kept, max_kept;
+  } cases[] = {{0, 0, 0}, {85, 150, 195}};
+  for (const Case& c : cases) {
+    int kept_alive = 0, kept_wreck = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+      Rng rng(seed);
+      BattleSide own = SideOf(Ships(0, 0, 1), 1, 6);
+      BattleSide enemy = SideOf(Ships(0, 0, 3), 2, 6);
+      own.units[0].target = 2;
+      auto pick = [] { return 3; };
+      kept_alive += ChooseTargetWith(own, 0, enemy, rng, c.wreck_refire, pick) == 2;
+      enemy.units[1].hit_points = 0;
+      int t = ChooseTargetWith(own, 0, enemy, rng, c.wreck_refire, pick);
+      if (t == 2) {
+        ++kept_wreck;
+      } else {
+        EXPECT_EQ(t, 3);
+        EXPECT_EQ(own.common_target, 3);  // a fresh pick is the side's common target
+      }
+    }
+    EXPECT_EQ(kept_alive, 200) << c.wreck_refire;
+    EXPECT_GE(kept_wreck, c.min_kept) << c.wreck_refire;
+    EXPECT_LE(kept_wreck, c.max_kept) << c.wreck_refire;
+  }
+}
+
 TEST(BattleTest, SurprisedAttackerThatBreaksOffFightsNoBattle) {
   // ROE 0 against any strength: side 1 would flee at once.
   int tried = 0;
