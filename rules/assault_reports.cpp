@@ -6,6 +6,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/assault_steps.h"
+#include "rules/battle_report.h"
 
 namespace va {
 
@@ -14,17 +15,6 @@ namespace {
 std::string Counted(long n, const char* singular, const char* plural) {
   return std::to_string(n) + (n == 1 ? singular : plural);
 }
-
-std::string Joined(const std::vector<std::string>& items) {
-  std::string s;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
-    s += items[i];
-  }
-  return s;
-}
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 long Nearest(double v) { return std::lround(v); }
 
@@ -62,46 +52,29 @@ struct Facts {
 // The fleet's force before the attack, loaded transports with their
 // armies and the armies that died on board.
 std::string ForceText(const Facts& k) {
-  const UnitCounts& c = k.before;
-  std::vector<std::string> items;
-  if (c[kUnitBattleship]) items.push_back(Counted(c[kUnitBattleship], " battleship", " battleships"));
-  if (c[kUnitCruiser]) items.push_back(Counted(c[kUnitCruiser], " cruiser", " cruisers"));
-  if (c[kUnitDestroyer]) items.push_back(Counted(c[kUnitDestroyer], " destroyer", " destroyers"));
-  int transports = c[kUnitEmptyTransport] + c[kUnitLoadedTransport];
-  if (transports) {
-    std::string t = Counted(transports, " troop transport ship", " troop transport ships");
-    int armies = c[kUnitLoadedTransport];
-    if (armies) {
-      t += " carrying " + ArmiesText(armies);
-      int lost = k.lost_on_board;
-      if (lost > 0 && lost < armies)
-        t += " of which " + std::to_string(lost) +
-             (lost == 1 ? " was killed while still on board its transport" : " were killed inside their transports");
-      else if (lost > 0)
-        t += armies == 1 ? ", which was killed while still on board its transport"
-                         : ", all of which were killed while still on board their transports";
-    }
-    items.push_back(t);
-  }
-  if (c[kUnitEtac]) items.push_back(Counted(c[kUnitEtac], " ETAC ship", " ETAC ships"));
-  if (c[kUnitScout]) items.push_back(Counted(c[kUnitScout], " scout", " scouts"));
-  return Joined(items);
+  int armies = k.before[kUnitLoadedTransport];
+  int lost = k.lost_on_board;
+  std::string note;
+  if (lost > 0 && lost < armies)
+    note = " of which " + std::to_string(lost) +
+           (lost == 1 ? " was killed while still on board its transport" : " were killed inside their transports");
+  else if (lost > 0)
+    note = armies == 1 ? ", which was killed while still on board its transport"
+                       : ", all of which were killed while still on board their transports";
+  return JoinedList(ShipListItems(k.before, note));
 }
 
-// Ships the fleet lost (transports whose armies landed are not lost) and
-// landed armies that fell on the ground.
+// Ships the fleet lost and landed armies that fell on the ground. Transports
+// that brought their armies down come back empty, so transports are counted
+// together, loaded or not.
 std::string LossText(const Facts& k) {
-  auto lost = [&](int t) { return k.before[t] - k.after[t]; };
-  std::vector<std::string> items;
-  if (lost(kUnitBattleship)) items.push_back(Counted(lost(kUnitBattleship), " battleship", " battleships"));
-  if (lost(kUnitCruiser)) items.push_back(Counted(lost(kUnitCruiser), " cruiser", " cruisers"));
-  if (lost(kUnitDestroyer)) items.push_back(Counted(lost(kUnitDestroyer), " destroyer", " destroyers"));
-  int transports = lost(kUnitEmptyTransport) + lost(kUnitLoadedTransport);
-  if (transports) items.push_back(Counted(transports, " troop transport ship", " troop transport ships"));
-  if (lost(kUnitEtac)) items.push_back(Counted(lost(kUnitEtac), " ETAC ship", " ETAC ships"));
-  if (lost(kUnitScout)) items.push_back(Counted(lost(kUnitScout), " scout", " scouts"));
+  UnitCounts lost{};
+  for (int t = kUnitDestroyer; t <= kUnitEtac; ++t) lost[t] = k.before[t] - k.after[t];
+  lost[kUnitEmptyTransport] += lost[kUnitLoadedTransport];
+  lost[kUnitLoadedTransport] = 0;
+  std::vector<std::string> items = ShipListItems(lost);
   if (k.killed_landed) items.push_back(ArmiesText(k.killed_landed));
-  return Joined(items);
+  return JoinedList(items);
 }
 
 const char* const kAttackerOpening[2][2] = {
@@ -253,7 +226,7 @@ std::string DamageListText(const PlanetRecord& b, const PlanetRecord& a, bool ca
       long n = Dock(b, d.type) - Dock(a, d.type);
       if (n > 0) items.push_back(Counted(n, d.singular, d.plural));
     }
-    s += Joined(items);
+    s += JoinedList(items);
   }
   return s;
 }
@@ -262,7 +235,7 @@ std::string DefencesText(const PlanetRecord& w) {
   std::vector<std::string> items;
   if (w.ground_batteries) items.push_back(Counted(w.ground_batteries, " ground battery", " ground batteries"));
   if (w.armies) items.push_back(ArmiesText(w.armies));
-  return Joined(items);
+  return JoinedList(items);
 }
 
 std::string CapturesText(const PlanetRecord& w) {
@@ -272,7 +245,7 @@ std::string CapturesText(const PlanetRecord& w) {
   if (w.ground_batteries) items.push_back(Counted(w.ground_batteries, " ground battery", " ground batteries"));
   for (const DockWord& d : kDockWords)
     if (Dock(w, d.type) > 0) items.push_back(Counted(Dock(w, d.type), d.singular, d.plural));
-  return Joined(items);
+  return JoinedList(items);
 }
 
 void WriteAssaultReports(AssaultRun& run) {
@@ -287,7 +260,7 @@ void WriteAssaultReports(AssaultRun& run) {
   k.defences = DefencesText(run.world_before);
   if (run.captured) k.captures = CapturesText(after);
   k.fleet_name = Ordinal(run.fleet_before.fleet_id) + " Fleet";
-  k.world_name = Quoted(run.world_before.name);
+  k.world_name = QuotedName(run.world_before.name);
   bool destroyed = run.fleet.units.empty();
   AttackerReport(run, k, destroyed);
   DefenderReport(run, k, destroyed);

@@ -13,17 +13,6 @@ namespace {
 
 std::string Counted(int n, const char* word) { return std::to_string(n) + word + (n > 1 ? "s" : ""); }
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string s;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
-    s += items[i];
-  }
-  return s;
-}
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 std::string EmpireOf(RulesContext& ctx, int empire) { return EmpireNameText(ctx.game.Empire(empire), empire); }
@@ -45,16 +34,6 @@ UnitCounts Losses(const BattleParty& p) {
 UnitCounts WithoutBase(UnitCounts c) {
   c[kUnitStarbase] = 0;
   return c;
-}
-
-const char* AttackVerb(int mission) {
-  switch (mission) {
-    case 6: return "bombard";
-    case 7: return "invade";
-    case 8: return "blitz";
-    case 12: return "colonize";
-    default: return "";
-  }
 }
 
 // The outcome paragraph of one side's report, after the forces.
@@ -204,7 +183,18 @@ void HeadFor(FleetRecord& f, const FriendlyWorld& w) {
 
 }  // namespace
 
-std::string ShipListText(const UnitCounts& c, int base_id) {
+std::string JoinedList(const std::vector<std::string>& items) {
+  std::string s;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
+    s += items[i];
+  }
+  return s;
+}
+
+std::string QuotedName(const std::string& name) { return "\"" + name + "\""; }
+
+std::vector<std::string> ShipListItems(const UnitCounts& c, const std::string& transport_note) {
   std::vector<std::string> items;
   if (c[kUnitBattleship]) items.push_back(Counted(c[kUnitBattleship], " battleship"));
   if (c[kUnitCruiser]) items.push_back(Counted(c[kUnitCruiser], " cruiser"));
@@ -214,11 +204,16 @@ std::string ShipListText(const UnitCounts& c, int base_id) {
     std::string t = Counted(transports, " troop transport ship");
     int armies = c[kUnitLoadedTransport];
     if (armies) t += " carrying " + std::to_string(armies) + (armies == 1 ? " army" : " armies");
-    items.push_back(t);
+    items.push_back(t + transport_note);
   }
   if (c[kUnitEtac]) items.push_back(Counted(c[kUnitEtac], " ETAC ship"));
   if (c[kUnitScout]) items.push_back(Counted(c[kUnitScout], " scout"));
-  std::string s = items.empty() ? "" : Joined(items) + ". ";
+  return items;
+}
+
+std::string ShipListText(const UnitCounts& c, int base_id) {
+  std::vector<std::string> items = ShipListItems(c);
+  std::string s = items.empty() ? "" : JoinedList(items) + ". ";
   if (c[kUnitStarbase] && base_id) s += "Starbase " + std::to_string(base_id) + ". ";
   return s;
 }
@@ -239,7 +234,7 @@ bool RegroupAfterScattering(RulesContext& ctx, FleetRecord& f) {
     case 5: {
       int n = g.PlanetAt(f.target_x, f.target_y);
       bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
-      of = " of guarding " + (own_named ? "planet " + Quoted(g.Planet(n).name) : "the world in " + where);
+      of = " of guarding " + (own_named ? "planet " + QuotedName(g.Planet(n).name) : "the world in " + where);
       break;
     }
     case 6: of = " of bombarding the world in " + where; break;
@@ -274,13 +269,13 @@ bool FlightAfterFleeing(RulesContext& ctx, FleetRecord& f, const BattleParty& en
                            o->speed == 0);
   bool attacking = f.mission == 6 || f.mission == 7 || f.mission == 8 || f.mission == 12;
   if (f.mission == 5 && enemy_attacks_here && !base_fought && world && g.Planet(world).owner == f.owner) {
-    text = std::string("The aliens seem to be preparing to ") + AttackVerb(o->mission) + " our planet " +
+    text = std::string("The aliens seem to be preparing to ") + IntentVerb(o->mission) + " our planet " +
            g.Planet(world).name + "! Since we cannot stop them, we are aborting our mission of guarding this system. ";
   } else if (attacking && (enemy_holds || enemy.base_survived())) {
     text = std::string(enemy.base_survived() ? "Since we cannot get past the alien starbase, we cannot "
                                              : "The aliens are guarding the world in this solar system. Since we "
                                                "cannot get past them, we cannot ") +
-           AttackVerb(f.mission) + " the target world and are thus aborting our mission. ";
+           IntentVerb(f.mission) + " the target world and are thus aborting our mission. ";
   } else {
     return false;
   }

@@ -4,11 +4,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rules/battle.h"
 #include "rules/rules_context.h"
 
 namespace va {
+
+// Pieces that the battle and assault reports share.
+// The items joined by ", ", the last by " and ".
+std::string JoinedList(const std::vector<std::string>& items);
+// A name in quotation marks.
+std::string QuotedName(const std::string& name);
+// The items of a ship list, in report order: battleships, cruisers,
+// destroyers, troop transports (the loaded ones' armies named, then
+// `transport_note`), ETAC ships, scouts.
+std::vector<std::string> ShipListItems(const UnitCounts& counts, const std::string& transport_note = "");
 
 // "3 battleships, 1 troop transport ship carrying 1 army and 2 scouts. "
 // followed by "Starbase n. " when the base slot is set; "" when empty.

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "rules/battle.h"
+#include "rules/battle_report.h"
 #include "rules/friendly_world.h"
 #include "rules/movement.h"
 #include "rules/sightings.h"
@@ -23,6 +24,15 @@ struct Say {
 
 bool AttackMission(int m) { return m == 6 || m == 7 || m == 8; }
 
+bool InTargetSector(const FleetRecord& f) { return f.x == f.target_x && f.y == f.target_y; }
+bool AtTargetDepth(const FleetRecord& f) { return RoundedDepth(f.z) == TargetDepth(f.target_z); }
+
+std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+uint8_t Speed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
+
+}  // namespace
+
 const char* IntentVerb(int mission) {
   switch (mission) {
     case 6: return "bombard";
@@ -32,17 +42,6 @@ const char* IntentVerb(int mission) {
     default: return "";
   }
 }
-
-bool InTargetSector(const FleetRecord& f) { return f.x == f.target_x && f.y == f.target_y; }
-bool AtTargetDepth(const FleetRecord& f) { return RoundedDepth(f.z) == TargetDepth(f.target_z); }
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
-
-uint8_t Speed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
-
-}  // namespace
 
 int EncounterStrength(const FleetRecord& f) {
   int s = f.battleships * 21 + f.cruisers * 7 + f.destroyers * 2;
@@ -81,7 +80,7 @@ Interception Intercept(RulesContext& ctx, int mover, int other) {
 }
 
 std::string DestinationWorldText(const PlanetRecord& world, int x, int y) {
-  std::string where = world.name == "Unowned" ? "the planet in " : "planet " + Quoted(world.name) + ", located in ";
+  std::string where = world.name == "Unowned" ? "the planet in " : "planet " + QuotedName(world.name) + ", located in ";
   return where + SystemText(x, y) + ". ";
 }
 
@@ -132,7 +131,7 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
     return i.success;
   };
   auto world_phrase = [&] {
-    return own_world ? " our planet " + Quoted(world->name) + ". " : std::string(" the world in this solar system. ");
+    return own_world ? " our planet " + QuotedName(world->name) + ". " : std::string(" the world in this solar system. ");
   };
 
   // 1. Both fleets are at their business in the same system.

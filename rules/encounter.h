@@ -36,6 +36,10 @@ struct EncounterDecision {
 EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int level);
 EncounterDecision DecideAboutStarbase(RulesContext& ctx, int mover, int base_entry, int level);
 
+// What a fleet on mission 6, 7, 8 or 12 comes to do: "bombard", "invade",
+// "blitz", "colonize"; "" for other missions.
+const char* IntentVerb(int mission);
+
 // "planet \"name\", located in System(x,y). " or "the planet in System(x,y). "
 std::string DestinationWorldText(const PlanetRecord& world, int x, int y);
 
