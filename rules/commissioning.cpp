@@ -77,6 +77,25 @@ int PutInPlay(RulesContext& ctx, WorkKind kind, int owner, int record, int numbe
   return ctx.game.AddWorkEntry(w);
 }
 
+// A new fleet or starbase of `record.owner`: the lowest free number, linked
+// into the owner's chain and put into play; -1 at the unit limit.
+template <class Chain>
+int CreateUnit(RulesContext& ctx, WorkKind kind, std::vector<typename Chain::Record>& file,
+               typename Chain::Record record, uint16_t Chain::Record::*number_field) {
+  GameState& game = ctx.game;
+  int owner = record.owner;
+  if (UnitsInPlay(game, owner) >= kMaxUnitsPerEmpire) return -1;
+  EmpireRecord& empire = game.Empire(owner);
+  VectorStore<typename Chain::Record> store(file);
+  ChainWalk walk = WalkUnitChain<Chain>(store, empire, owner);
+  int number = LowestFreeNumber<Chain>(file, walk);
+  if (number == 0) return -1;
+  record.*number_field = static_cast<uint16_t>(number);
+  int k = AddToChain<Chain>(file, empire, walk, record);
+  if (k == 0) return -1;
+  return PutInPlay(ctx, kind, owner, k, number, record.x, record.y, record.z);
+}
+
 int StoredCount(const PlanetRecord& p, int type) { return std::max(0, p.stardock[type]); }
 
 // Moves up to `room` ships of one type from the stardock into `count`.
@@ -97,33 +116,11 @@ int UnitsInPlay(const GameState& game, int owner) {
 }
 
 int CreateFleet(RulesContext& ctx, FleetRecord fleet) {
-  GameState& game = ctx.game;
-  int owner = fleet.owner;
-  if (UnitsInPlay(game, owner) >= kMaxUnitsPerEmpire) return -1;
-  EmpireRecord& empire = game.Empire(owner);
-  VectorStore<FleetRecord> store(game.fleets);
-  ChainWalk walk = WalkUnitChain<FleetChain>(store, empire, owner);
-  int number = LowestFreeNumber<FleetChain>(game.fleets, walk);
-  if (number == 0) return -1;
-  fleet.fleet_id = static_cast<uint16_t>(number);
-  int k = AddToChain<FleetChain>(game.fleets, empire, walk, fleet);
-  if (k == 0) return -1;
-  return PutInPlay(ctx, WorkKind::kFleet, owner, k, number, fleet.x, fleet.y, fleet.z);
+  return CreateUnit<FleetChain>(ctx, WorkKind::kFleet, ctx.game.fleets, fleet, &FleetRecord::fleet_id);
 }
 
 int CreateStarbase(RulesContext& ctx, StarbaseRecord base) {
-  GameState& game = ctx.game;
-  int owner = base.owner;
-  if (UnitsInPlay(game, owner) >= kMaxUnitsPerEmpire) return -1;
-  EmpireRecord& empire = game.Empire(owner);
-  VectorStore<StarbaseRecord> store(game.bases);
-  ChainWalk walk = WalkUnitChain<StarbaseChain>(store, empire, owner);
-  int number = LowestFreeNumber<StarbaseChain>(game.bases, walk);
-  if (number == 0) return -1;
-  base.base_id = static_cast<uint16_t>(number);
-  int k = AddToChain<StarbaseChain>(game.bases, empire, walk, base);
-  if (k == 0) return -1;
-  return PutInPlay(ctx, WorkKind::kStarbase, owner, k, number, base.x, base.y, base.z);
+  return CreateUnit<StarbaseChain>(ctx, WorkKind::kStarbase, ctx.game.bases, base, &StarbaseRecord::base_id);
 }
 
 void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
