@@ -131,10 +131,19 @@ LocalTime ReadStartTime(Clock& clock) {
   }
 }
 
+// The local screen is cleared at exit: a refusal is left on the terminal too.
+void RefusalLine(DoorSession& door, const std::string& line) {
+  SendLine(door, line);
+  door.console.AddExitNote(line);
+}
+
 // Shows a failure on the local screen, logs it, and makes the call local and
 // closing.
 void RefuseLocally(DoorSession& door, const std::vector<std::string>& lines, std::string_view log) {
-  for (const std::string& line : lines) LocalLine(door, line);
+  for (const std::string& line : lines) {
+    LocalLine(door, line);
+    door.console.AddExitNote(line);
+  }
   if (!log.empty()) ErrorLog(door, log);
   door.call.comPort = 0;
   door.call.doorClosing = true;
@@ -208,14 +217,14 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
 
   // Told after the port is open, so that a caller on the line reads it too.
   if (refuse_event && !door.call.doorClosing) {
-    SendLine(door, "Sorry but you do not have time to play.");
-    SendLine(door, "Maintenance is scheduled to run in " + std::to_string(minutes_to_event) + " minute(s).");
-    SendLine(door, "Please try again later.");
+    RefusalLine(door, "Sorry but you do not have time to play.");
+    RefusalLine(door, "Maintenance is scheduled to run in " + std::to_string(minutes_to_event) + " minute(s).");
+    RefusalLine(door, "Please try again later.");
     door.call.doorClosing = true;
   }
 
   if (!door.call.doorClosing && MaintenanceRunning(door.dir)) {
-    SendLine(door, "Maintenance is still running or was halted prematurely - closing door...");
+    RefusalLine(door, "Maintenance is still running or was halted prematurely - closing door...");
     door.call.doorClosing = true;
     door.call.tokensBlocked = true;
   }

@@ -50,6 +50,12 @@ struct StartupFixture {
     return all;
   }
   std::string Log() const { return tmp.Read("errors.txt"); }
+  // What stays on the sysop's terminal after the door exits.
+  std::string ExitNotes() const {
+    std::string all;
+    for (const std::string& line : console.exit_notes()) all += line + "\n";
+    return all;
+  }
   std::string Row(int row) const {
     const auto text = console.screen().RowText(row);
     std::string r(text.begin(), text.end());
@@ -192,6 +198,7 @@ TEST(StartUp, DoorFileErrorsShowTheirScreenLogAndCloseLocally) {
     EXPECT_TRUE(f.s.call.doorClosing) << c.argument;
     EXPECT_EQ(f.s.call.comPort, 0) << c.argument;
     EXPECT_TRUE(Has(f.LocalText(), c.screen)) << c.argument << "\n" << f.LocalText();
+    EXPECT_TRUE(Has(f.ExitNotes(), c.screen)) << c.argument << "\n" << f.ExitNotes();
     EXPECT_TRUE(Has(f.Log(), " -> VAGAME: ") && Has(f.Log(), c.log)) << c.argument << "\n" << f.Log();
     EXPECT_TRUE(f.opener.chosen.empty()) << c.argument;  // the error screens stay local
     EXPECT_EQ(f.CallerSaw(), "") << c.argument;
@@ -275,6 +282,10 @@ TEST(StartUp, PcboardEventRefusesTheCallShortlyBeforeMaintenance) {
             "Sorry but you do not have time to play.\r\n"
             "Maintenance is scheduled to run in 3 minute(s).\r\n"
             "Please try again later.\r\n");
+  EXPECT_EQ(f.ExitNotes(),
+            "Sorry but you do not have time to play.\n"
+            "Maintenance is scheduled to run in 3 minute(s).\n"
+            "Please try again later.\n");
 
   StartupFixture h(LocalTime{2024, 3, 5, 23, 30, 0, 2});
   h.tmp.Write("pcboard.sys", Pcboard("2400", '1', 200, "02:00", '1', '0'));
@@ -303,6 +314,7 @@ TEST(StartUp, RefusedWhileMaintenanceRuns) {
   EXPECT_TRUE(f.s.call.doorClosing);
   EXPECT_TRUE(f.s.call.tokensBlocked);
   EXPECT_EQ(f.CallerSaw(), "Maintenance is still running or was halted prematurely - closing door...\r\n");
+  EXPECT_EQ(f.ExitNotes(), "Maintenance is still running or was halted prematurely - closing door...\n");
 }
 
 TEST(StartUp, SetupFileProblemsEndTheDoorAtOnce) {
@@ -310,6 +322,7 @@ TEST(StartUp, SetupFileProblemsEndTheDoorAtOnce) {
   std::filesystem::remove(f.tmp.File("setup.dat"));
   EXPECT_FALSE(f.Start(""));
   EXPECT_TRUE(f.s.call.doorClosing);
+  EXPECT_EQ(f.ExitNotes(), "Unable to open the setup file \"setup.dat\".\n");
   EXPECT_TRUE(Has(f.Log(), " -> Unable to open the setup file \"setup.dat\".\n")) << f.Log();
   EXPECT_FALSE(std::filesystem::exists(f.tmp.File("setup.tok")));
 

@@ -136,6 +136,12 @@ void TerminalConsole::Close() {
   if (!open_) return;
   open_ = false;
   RestoreTerminal();
+  std::string notes;
+  for (const std::string& line : exit_notes_) {
+    for (char c : line) AppendUtf8(notes, UnicodeFromCp437(static_cast<uint8_t>(c)));
+    notes += '\n';
+  }
+  Emit(notes);
 }
 
 void TerminalConsole::Emit(std::string_view bytes) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -36,8 +38,14 @@ class Console {
   // Descriptor to poll for key input, or -1 when there is none.
   virtual int InputFd() const { return -1; }
 
+  // A line to leave on the terminal once the program has given it back, so
+  // that why a program stopped at once is still readable after it exits.
+  void AddExitNote(std::string_view line) { exit_notes_.emplace_back(line); }
+  const std::vector<std::string>& exit_notes() const { return exit_notes_; }
+
  protected:
   Screen screen_;
+  std::vector<std::string> exit_notes_;
 };
 
 // The model alone, with keys from a script. Used in tests and for calls that
@@ -62,7 +70,8 @@ class HeadlessConsole : public Console {
 
 // Renders the model on a terminal in UTF-8 with ANSI colours and decodes its
 // keyboard. Open() puts the terminal into raw mode; the settings are restored
-// by Close(), by the destructor, at exit and on fatal signals.
+// by Close(), by the destructor, at exit and on fatal signals. Close() then
+// prints the exit notes on the terminal as it was.
 class TerminalConsole : public Console {
  public:
   TerminalConsole() = default;

@@ -57,5 +57,26 @@ TEST(TerminalConsole, SendsOnlyWhatChangedAndRestoresTheTerminal) {
   close(slave);
 }
 
+TEST(TerminalConsole, ExitNotesFollowTheReturnToTheNormalScreen) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  {
+    TerminalConsole console;
+    ASSERT_TRUE(console.Open(slave, slave));
+    console.AddExitNote("PROBLEM: Door File: ./DOOR.SYS");
+    console.AddExitNote(std::string(3, static_cast<char>(196)));
+    Drain(master);
+  }
+  const std::string out = Drain(master);
+  const size_t left = out.find("\x1b[?1049l");
+  const size_t note = out.find("PROBLEM: Door File: ./DOOR.SYS\r\n");
+  ASSERT_NE(left, std::string::npos) << out;
+  ASSERT_NE(note, std::string::npos) << out;
+  EXPECT_LT(left, note);
+  EXPECT_NE(out.find("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"), std::string::npos) << out;
+  close(master);
+  close(slave);
+}
+
 }  // namespace
 }  // namespace va

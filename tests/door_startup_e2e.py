@@ -276,6 +276,25 @@ def test_tmux_local(vagame, game):
         tmux("kill-server")
 
 
+def test_tmux_refusal_stays_readable(vagame, game):
+    """A sysop who starts the door with a bad door file still reads why once
+    the door has given the terminal back."""
+    rc_file = os.path.join(game, "rc_refused.txt")
+    command = "cd %s && %s NOPE.SYS; echo $? > %s; sleep 30" % (game, vagame, rc_file)
+    tmux("new-session", "-d", "-s", "refused", "-x", "80", "-y", "25", command)
+    try:
+        end = time.time() + 10
+        while time.time() < end and not (os.path.exists(rc_file) and open(rc_file).read().strip()):
+            time.sleep(0.1)
+        time.sleep(0.2)
+        shown = tmux("capture-pane", "-p", "-t", "refused").stdout
+        check(os.path.exists(rc_file) and open(rc_file).read().strip() == "0", "refused: exit code 0")
+        check("PROBLEM: Door File: ./NOPE.SYS" in shown and "was not found in the directory" in shown,
+              "refused: the problem is still on the terminal after the exit")
+    finally:
+        tmux("kill-server")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -284,6 +303,7 @@ def main():
     game = make_game(vautil)
     try:
         test_tmux_local(vagame, game)
+        test_tmux_refusal_stays_readable(vagame, game)
         test_stdio(vagame, game)
         test_door32_socket(vagame, game)
         test_maintenance_refusal(vagame, game)
