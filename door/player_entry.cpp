@@ -6,6 +6,7 @@
 #include "door/call_control.h"
 #include "door/door_tokens.h"
 #include "door/help_screens.h"
+#include "door/main_menu.h"
 #include "door/menus.h"
 #include "door/prompts.h"
 #include "door/report_reading.h"
@@ -173,15 +174,6 @@ void PreloadedFirstVisit(DoorSession& s, LoadedGame& game) {
   if (ask && !s.call.doorClosing) empire.empire_name = AskEmpireName(s).substr(0, kNameLimit);
 }
 
-void QuitFirstTimeMenu(DoorSession& s) {
-  SendLine(s);
-  bool aborted = false;
-  if (!AskYesNo(s, "Are you sure you want to quit?", kDefaultNo, &aborted) || aborted) return;
-  s.call.doorClosing = true;
-  EmptyLines(s, 2);
-  SendLine(s, "Returning you back to " + ReturnName() + "...");
-}
-
 void PlayersFileFailed(DoorSession& s) {
   ErrorLog(s, "Unable to open file \"players.dat\"");
   SendLine(s);
@@ -245,7 +237,8 @@ void FirstTimeMenu(DoorSession& s, LoadedGame& game) {
         PressReturn(s);
         break;
       case 'Q':
-        QuitFirstTimeMenu(s);
+        // Closing only after the farewell, which a closing door would not send.
+        if (ConfirmQuit(s)) s.call.doorClosing = true;
         break;
       case 'V':
         ShowCredits(s);

@@ -63,6 +63,20 @@ TEST(PlayerEntry, TwoNewcomersForOneEmpireOneWinsTheOtherIsTold) {
   EXPECT_EQ(FirstJoinableEmpire(f.game), 3);
 }
 
+TEST(PlayerEntry, NewcomerWhoQuitsIsToldWhereHeGoes) {
+  GameFixture f;
+  Newcomer(f, "BOB SMITH", "Bob");
+  f.LoadFiles();
+  f.game.playerEmpire = 0;
+  f.Type("Q\rn\rQ\ry\r");
+  FirstTimeMenu(f.call.s, f.game);
+  EXPECT_TRUE(f.call.s.call.doorClosing);
+  const std::string sent = f.Sent();
+  EXPECT_EQ(CountOf(sent, "Are you sure you want to quit? Y/[N] -> "), 2);
+  EXPECT_TRUE(Has(sent, "\r\n\r\nReturning you back to the BBS...\r\n")) << sent;
+  EXPECT_EQ(f.game.playerEmpire, 0);
+}
+
 TEST(PlayerEntry, FullGameRefusesToJoin) {
   GameFixture f;
   Newcomer(f, "BOB SMITH", "Bob");
