@@ -167,37 +167,6 @@ void FlushOutput(DoorContext& door) {
   }
 }
 
-std::string CallerLineName(int comPort) {
-  const std::string variable = "VA_COM" + std::to_string(comPort);
-  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
-    return value;
-  }
-  return "/dev/ttyS" + std::to_string(comPort - 1);
-}
-
-bool AttachCallerLine(DoorContext& door, std::unique_ptr<Link> line) {
-  auto* slot = dynamic_cast<ForwardingLink*>(&door.link);
-  if (slot == nullptr || line == nullptr) return false;
-  slot->Attach(std::move(line));
-  return true;
-}
-
-bool OpenCallerLine(DoorContext& door, std::string& error) {
-  const int port = door.call.comPort;
-  if (port < 1 || port > 4) {
-    error = "no line for a local call";
-    return false;
-  }
-  const bool cts = door.setup.com_flow_control[port];
-  auto line = OpenLinkByName(door.clock, CallerLineName(port), cts, error);
-  if (line == nullptr) return false;
-  if (!AttachCallerLine(door, std::move(line))) {
-    error = "the door's line cannot be replaced";
-    return false;
-  }
-  return true;
-}
-
 // ---- port ------------------------------------------------------------------
 
 void OpenPort(DoorContext& door) {

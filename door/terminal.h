@@ -69,16 +69,6 @@ void FlushOutput(DoorContext& door);
 // Local-key handling while output is held or a key waits (pause, abort).
 void HandleLocalKeyDuringOutput(DoorContext& door);
 
-// The line of a remote call on comPort: VA_COMn when set ("stdio",
-// "tcp:HOST:PORT" or a device), else /dev/ttyS(n-1).
-std::string CallerLineName(int comPort);
-// Opens that line (CTS flow control as setup says for the port) and attaches
-// it to the context's line, which must be a ForwardingLink. False with a
-// reason in `error` on failure.
-bool OpenCallerLine(DoorContext& door, std::string& error);
-// Attaches an already open line (an inherited socket, standard I/O).
-bool AttachCallerLine(DoorContext& door, std::unique_ptr<Link> line);
-
 // Shows the local cursor (start 7, end 7) or hides it (start 0x27, end 7).
 void ShowLocalCursor(DoorContext& door, bool visible);
 

@@ -20,6 +20,7 @@
 #include "door/call_control.h"
 #include "door/door_context.h"
 #include "door/signals.h"
+#include "door/startup.h"
 #include "door/terminal.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -156,9 +157,15 @@ int main(int argc, char** argv) {
       }
       break;
     }
-    case EchoOptions::Line::kPort:
-      line = OpenLinkByName(*clock, CallerLineName(o.port), true, error);
+    case EchoOptions::Line::kPort: {
+      // The door's own choice: VA_COMn when set, else /dev/ttyS(n-1).
+      const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+      const LineChoice choice = ChooseLine(DoorFileData{}, static_cast<uint8_t>(o.port), false,
+                                           SetupRecord::Defaults(), env);
+      const bool stdio = choice.kind == LineChoice::Kind::kStdio;
+      line = OpenLinkByName(*clock, stdio ? "stdio" : choice.name, true, error);
       break;
+    }
   }
   if (o.line != EchoOptions::Line::kLocal && line == nullptr) {
     std::fprintf(stderr, "vaecho: %s\n", error.c_str());
