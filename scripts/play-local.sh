@@ -6,10 +6,11 @@
 # ./demo with a new game of 4 empires when it holds none, writes a DOOR.SYS
 # for a local call (port 0) naming the player, and runs the door there.
 # The game stays in ./demo between calls; remove the directory to start over.
+# VA_DEMO_DIR names another game directory instead of ./demo.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
-demo="$root/demo"
+demo="${VA_DEMO_DIR:-$root/demo}"
 
 name="${*:-${USER:-}}"
 name="${name:-Player}"
