@@ -471,6 +471,29 @@ TEST(FleetMissionsTest, ColonistsFindingAliensTurnBack) {
   EXPECT_EQ(t.Fleet(g).target_x, 2);
 }
 
+// A world whose owner names no empire of the game (a file written by a
+// foreign tool) counts as unowned: colonists settle it, attackers call off.
+TEST(FleetMissionsTest, WorldOfAnOwnerBeyondTheEmpiresCountsAsUnowned) {
+  for (int mission : {12, 7}) {
+    SCOPED_TRACE(mission);
+    TestGame t;
+    int p = t.AddPlanet(9, 9, 0, 70);
+    t.game.Planet(p).owner = 9;
+    int k = t.AddFleet(1, 1, 9, 9, 1.0);
+    t.Fleet(k).etacs = 1;
+    Order(t.Fleet(k), mission, 9, 9, 1, 3);
+    t.Ready();
+    Step(t, k);
+    EXPECT_EQ(t.Fleet(k).mission, 0);
+    if (mission == 12) {
+      EXPECT_EQ(t.game.Planet(p).owner, 1);
+      EXPECT_NE(LastBody(t, 1).find("started a new colony"), std::string::npos);
+    } else {
+      EXPECT_NE(LastBody(t, 1).find("have found an unowned world"), std::string::npos);
+    }
+  }
+}
+
 TEST(FleetMissionsTest, JoinMergesWithTheTargetFleet) {
   TestGame t;
   int a = t.AddFleet(1, 3, 6, 6, 0.0, 100);

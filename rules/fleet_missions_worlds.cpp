@@ -12,6 +12,8 @@ namespace {
 
 std::string OwnerText(GameState& game, const PlanetRecord& p) { return EmpireNameText(game.Empire(p.owner), p.owner); }
 
+// A world whose owner names no empire of the game (a foreign tool's file)
+// counts as unowned.
 bool OwnedByEmpire(const GameState& game, const PlanetRecord& p) {
   return p.owner >= 1 && p.owner <= game.EmpireCount();
 }
@@ -62,7 +64,7 @@ void AssaultGate(RulesContext& ctx, int index) {
     return;
   }
   if (!inside) return;
-  if (world.owner == 0) {
+  if (!OwnedByEmpire(game, world)) {
     SendFleetReport(ctx, f, "We have just enterd " + TargetSystem(f) + kAbortUnownedWorld[kind]);
     f.mission = 0;
     return;
@@ -238,7 +240,7 @@ void ColonizeMission(RulesContext& ctx, FleetRecord& f) {
     Hold(f);
     return;
   }
-  if (world.owner != 0) {
+  if (OwnedByEmpire(game, world)) {
     uint8_t& mark = Mark(game, p, f.owner);
     if (mark == kKnowNothing) {
       if (!at_depth) return;
