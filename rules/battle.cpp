@@ -296,11 +296,11 @@ struct Battle {
       Escape(1);
     if (s1.units.empty() || s2.units.empty()) return true;
 
-    // The derived figures follow the living units every volley (the speed
-    // of a scattering side falls when its slowest ship gets away).
-    RecountSide(s1);
-    RecountSide(s2);
+    // Strengths, ranges and speeds are taken anew only for a decision; a
+    // scattering side keeps the speed it scattered at.
     if (!s1.scatter && !s2.scatter) {
+      RecountSide(s1);
+      RecountSide(s2);
       Decide(2);
       if (!s2.scatter) Decide(1);
     }

@@ -167,6 +167,26 @@ TEST(BattleTest, ScatteringFastShipsGetAwayAndCountAsSurvivors) {
   EXPECT_GT(escaped_somewhere, 0);
 }
 
+// Figures are taken anew only for a decision, and nobody decides while a
+// side scatters: a side that scatters from the start keeps its fleet's speed
+// even when its slowest ship is gone.
+TEST(BattleTest, ScatteringSideKeepsTheSpeedItScatteredAt) {
+  int etac_lost_scouts_left = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    Rng rng(seed);
+    BattleSide s1 = SideOf(Ships(0, 0, 0, 6, 1), 1, 10);  // unarmed: scatters
+    ASSERT_EQ(s1.speed, 3);
+    BattleSide s2 = SideOf(Ships(10, 0, 0), 2, 10);
+    BattleOutcome o = SimulateBattle(s1, s2, false, rng);
+    ASSERT_TRUE(o.took_place);
+    ASSERT_TRUE(s1.scatter);
+    EXPECT_EQ(s1.speed, 3) << seed;
+    EXPECT_EQ(s2.speed, 4) << seed;
+    if (s1.out[kUnitEtac] == 0 && s1.out[kUnitScout] > 0) ++etac_lost_scouts_left;
+  }
+  EXPECT_GT(etac_lost_scouts_left, 0);
+}
+
 // Random compositions: every battle ends within the volley bound, no side
 // gains ships, and no destroyed base comes back.
 TEST(BattleTest, EveryBattleEndsAndNothingIsCreated) {
