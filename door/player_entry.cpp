@@ -4,6 +4,7 @@
 
 #include "door/ansi.h"
 #include "door/call_control.h"
+#include "door/game_load.h"
 #include "door/door_tokens.h"
 #include "door/help_screens.h"
 #include "door/main_menu.h"
@@ -174,13 +175,7 @@ void PreloadedFirstVisit(DoorSession& s, LoadedGame& game) {
   if (ask && !s.call.doorClosing) empire.empire_name = AskEmpireName(s).substr(0, kNameLimit);
 }
 
-void PlayersFileFailed(DoorSession& s) {
-  ErrorLog(s, "Unable to open file \"players.dat\"");
-  SendLine(s);
-  SendLine(s, "Unable to open file \"Players.Dat\".   Please notify your sysop!");
-  SendLine(s, "Aborting...");
-  s.call.doorClosing = true;
-}
+void PlayersFileFailed(DoorSession& s) { ReportUnableToOpen(s, "players.dat", "Players.Dat"); }
 
 }  // namespace
 

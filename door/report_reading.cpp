@@ -4,6 +4,7 @@
 
 #include "door/ansi.h"
 #include "door/door_tokens.h"
+#include "door/game_load.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "door/token_guard.h"
@@ -94,13 +95,7 @@ void ShowFailure(DoorContext& door, const char* shown, const char* logged) {
   SendLine(door, shown);
 }
 
-void PlayerFileFailed(DoorContext& door) {
-  ErrorLog(door, "Unable to open file \"players.dat\"");
-  SendLine(door);
-  SendLine(door, "Unable to open file \"Players.Dat\".   Please notify your sysop!");
-  SendLine(door, "Aborting...");
-  door.call.doorClosing = true;
-}
+void PlayerFileFailed(DoorContext& door) { ReportUnableToOpen(door, "players.dat", "Players.Dat"); }
 
 int32_t& FirstOf(EmpireRecord& e, MailboxKind kind) {
   return kind == MailboxKind::kReports ? e.first_report : e.first_message;
