@@ -48,18 +48,57 @@ std::vector<std::string> GameDir::List() const {
   return names;
 }
 
+bool GameDir::EntryExists(const std::string& file) const {
+  struct stat st;
+  return lstat(Join(file).c_str(), &st) == 0;
+}
+
+void GameDir::Rescan(bool force) const {
+  struct stat st;
+  DirStamp now;
+  bool stamped = stat(path_.c_str(), &st) == 0;
+  if (stamped) {
+    now = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+           st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    if (!force && scanned_ && now == stamp_) return;
+  }
+  spellings_.clear();
+  for (const std::string& entry : List()) spellings_[LowerName(entry)].push_back(entry);
+  // Stamped before the listing: a change made during it shows as a new stamp.
+  scanned_ = stamped;
+  stamp_ = now;
+}
+
+// A directory of hundreds of files is listed only when it has changed since
+// the last listing; what the listing says of `name` is then checked with
+// stat (the lower-case and the asked-for spelling when it knows none, its one
+// spelling otherwise), and a check that fails lists the directory again. So
+// a file present or absent under the names this system uses is always seen
+// as it is; only another spelling made in the same clock tick as a listing
+// may go unseen until the directory next changes.
 int GameDir::Lookup(std::string_view name, std::string& found) const {
   std::string want = LowerName(name);
-  int matches = 0;
   found.clear();
-  for (const std::string& entry : List()) {
-    if (LowerName(entry) == want) {
-      found = entry;
-      ++matches;
-    }
+  Rescan(false);
+  auto known = [&]() -> const std::vector<std::string>* {
+    auto at = spellings_.find(want);
+    return at == spellings_.end() ? nullptr : &at->second;
+  };
+  const std::vector<std::string>* spelled = known();
+  size_t matches = spelled ? spelled->size() : 0;
+  bool holds = true;
+  if (matches == 0)
+    holds = !EntryExists(want) && (name == want || !EntryExists(std::string(name)));
+  else if (matches == 1)
+    holds = EntryExists(spelled->front());
+  if (!holds) {
+    Rescan(true);
+    spelled = known();
+    matches = spelled ? spelled->size() : 0;
   }
+  if (matches > 0) found = spelled->back();
   if (matches > 1) last_error_ = "two spellings of " + std::string(name) + " in " + path_;
-  return matches;
+  return static_cast<int>(matches);
 }
 
 std::string GameDir::FindName(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace va {
@@ -65,10 +66,26 @@ class GameDir {
   std::string Join(std::string_view file) const;
   // Number of entries spelled `name` in any case; `found` gets the last one.
   int Lookup(std::string_view name, std::string& found) const;
+  // Lists the directory into spellings_ unless it is unchanged since the
+  // last listing (or `force`).
+  void Rescan(bool force) const;
+  bool EntryExists(const std::string& file) const;
   void SetError(std::string_view what) const;
+
+  // What stat says of the directory itself; any entry made, removed or
+  // renamed changes it.
+  struct DirStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t mtime_s = 0, mtime_ns = 0, ctime_s = 0, ctime_ns = 0;
+    bool operator==(const DirStamp&) const = default;
+  };
 
   std::string path_;
   mutable std::string last_error_;
+  // The last listing: lower-case name -> on-disk spellings.
+  mutable bool scanned_ = false;
+  mutable DirStamp stamp_;
+  mutable std::unordered_map<std::string, std::vector<std::string>> spellings_;
 };
 
 // Lower-case ASCII copy.

@@ -49,6 +49,35 @@ TEST_F(GameDirTest, TwoSpellingsAreRefused) {
   EXPECT_EQ(dir.DuplicateSpellings(), std::vector<std::string>{"player.dat"});
 }
 
+// Lookups keep what they learnt of the directory between calls; files made,
+// removed and renamed behind the program's back must still be seen at once.
+TEST_F(GameDirTest, LookupsSeeChangesMadeByOtherPrograms) {
+  namespace fs = std::filesystem;
+  GameDir dir(root_);
+  EXPECT_EQ(dir.FindName("results.dat"), "");
+  Touch("RESULTS.DAT", "1");
+  EXPECT_EQ(dir.FindName("results.dat"), "RESULTS.DAT");
+  fs::rename(root_ + "/RESULTS.DAT", root_ + "/Results.Dat");
+  EXPECT_EQ(dir.FindName("RESULTS.DAT"), "Results.Dat");
+  fs::remove(root_ + "/Results.Dat");
+  EXPECT_FALSE(dir.Exists("results.dat"));
+  Touch("results.dat", "12");
+  EXPECT_EQ(dir.Size("Results.Dat"), 2);
+  Touch("Results.Dat", "123");
+  EXPECT_EQ(dir.FindName("results.dat"), "");
+  EXPECT_EQ(dir.PathFor("RESULTS.DAT"), "");
+  fs::remove(root_ + "/results.dat");
+  EXPECT_EQ(dir.FindName("results.dat"), "Results.Dat");
+  // A token made by another node in any spelling is seen by the next take.
+  std::vector<uint8_t> zero = {0};
+  EXPECT_FALSE(dir.Exists("Fleets.Tok"));
+  Touch("FLEETS.TOK", "");
+  EXPECT_EQ(dir.CreateExclusive("Fleets.Tok", zero), GameDir::CreateResult::kExists);
+  fs::remove(root_ + "/FLEETS.TOK");
+  EXPECT_EQ(dir.CreateExclusive("Fleets.Tok", zero), GameDir::CreateResult::kCreated);
+  EXPECT_EQ(dir.FindName("FLEETS.TOK"), "fleets.tok");
+}
+
 TEST_F(GameDirTest, RecordLevelReadWriteAndAppend) {
   GameDir dir(root_);
   std::vector<uint8_t> rec1(10, 1), rec2(10, 2);
