@@ -155,6 +155,7 @@ TEST_F(MaintRunTest, FailedBackupStopsBeforeAnyChange) {
   Game g = SmallGame();
   g.empires[1].first_fleet = 4;  // packing would change fleets.dat
   WriteGame(dir_, g);
+  dir_.Remove(kStarbaseFile);  // no base anywhere: a run creates it empty
   std::vector<uint8_t> fleets_before;
   dir_.ReadAll(kFleetFile, fleets_before);
   // The staging file of Planets.Sav cannot be written.
@@ -167,6 +168,7 @@ TEST_F(MaintRunTest, FailedBackupStopsBeforeAnyChange) {
   std::vector<uint8_t> fleets_after;
   dir_.ReadAll(kFleetFile, fleets_after);
   EXPECT_EQ(fleets_after, fleets_before);
+  EXPECT_FALSE(dir_.Exists(kStarbaseFile));
   EXPECT_TRUE(NoTokens());
 }
 

@@ -53,8 +53,6 @@ bool CheckOrRestoreGame(MaintRun& run) {
   } else {
     std::string why;
     if (RunIntegrityCheck(run.ctx.dir, kDataFiles, run.game, &why)) {
-      int created = CreateMissingUnitFiles(run.ctx.dir);
-      for (int i = 0; i < created; ++i) run.ctx.FileChanged();
       ok = true;
     } else {
       run.out.Show("Game file(s) failed integrity check or are missing!");
@@ -103,7 +101,14 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
   }
   keep_markers = true;
 
-  if (run.restored) RestoreDataFiles(run.ctx, run.out, run.game);
+  if (run.restored) {
+    RestoreDataFiles(run.ctx, run.out, run.game);
+  } else {
+    // The empty fleet and starbase files the check allows for, made only now
+    // that the backups are taken.
+    int created = CreateMissingUnitFiles(run.ctx.dir);
+    for (int i = 0; i < created; ++i) run.ctx.FileChanged();
+  }
   bool report_notice = ApplyTextBase(run.ctx, run.out, run.game, run.report_plan);
   bool message_notice = ApplyTextBase(run.ctx, run.out, run.game, run.message_plan);
   if (report_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
