@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "rules/assault_steps.h"
+#include "rules/soak_ships.h"
 #include "rules/test_game.h"
 
 namespace va {
@@ -53,18 +54,19 @@ TEST(AssaultSoakTest, ArmiesAndShipsAreConservedThroughRandomAssaults) {
     for (int k = 1; k <= 7; ++k) w.stardock[k] = r(3) ? 0 : r(6);
     w.scorch_earth = r(5) == 0;
     if (r(4) == 0) t.game.Empire(2).ownership = kUnowned;
-    int rec = t.AddFleet(1, 1, 5, 5, 1.0, r(8));
+    int rec = t.AddFleet(1, 1, 5, 5, 1.0);
     FleetRecord& f = t.Fleet(rec);
-    f.battleships = static_cast<uint16_t>(r(4));
-    f.cruisers = static_cast<uint16_t>(r(5));
-    f.scouts = static_cast<uint16_t>(r(3));
-    f.etacs = static_cast<uint16_t>(r(2));
-    f.empty_transports = static_cast<uint16_t>(r(3));
-    f.loaded_transports = static_cast<uint16_t>(r(30));
-    if (f.TotalShips() == 0) f.loaded_transports = 1;
+    test::ShipLimits limits;
+    limits.battleships = 4;
+    limits.cruisers = 5;
+    limits.destroyers = 8;
+    limits.scouts = 3;
+    limits.etacs = 2;
+    limits.empty_transports = 3;
+    limits.loaded_transports = 30;
+    test::DrawShips(f, pick, limits, &FleetRecord::loaded_transports);
     f.mission = static_cast<uint8_t>(6 + r(3));
     f.roe = 10;
-    f.max_speed = MaxSpeed(f);
     bool base = r(6) == 0;
     if (base) t.AddBase(2, 1, 5, 5, 1.0);
     t.Ready();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <set>
 
+#include "rules/soak_ships.h"
 #include "rules/test_game.h"
 #include "rules/year.h"
 
@@ -58,16 +59,17 @@ struct Galaxy {
 
   void AddFleet(int e, int id) {
     GameState& g = t.game;
-    int rec = t.AddFleet(e, id, Coord(), Coord(), Random(2) ? 1.0 : 0.0, Random(30));
+    int rec = t.AddFleet(e, id, Coord(), Coord(), Random(2) ? 1.0 : 0.0);
     FleetRecord& f = t.Fleet(rec);
-    f.cruisers = static_cast<uint16_t>(Random(10));
-    f.battleships = static_cast<uint16_t>(Random(4));
-    f.scouts = static_cast<uint16_t>(Random(3));
-    f.etacs = static_cast<uint16_t>(Random(2));
-    f.loaded_transports = static_cast<uint16_t>(Random(4));
-    f.empty_transports = static_cast<uint16_t>(Random(2));
-    if (f.TotalShips() == 0) f.destroyers = 1;
-    f.max_speed = MaxSpeed(f);
+    test::ShipLimits limits;
+    limits.battleships = 4;
+    limits.cruisers = 10;
+    limits.destroyers = 30;
+    limits.scouts = 3;
+    limits.etacs = 2;
+    limits.empty_transports = 2;
+    limits.loaded_transports = 4;
+    test::DrawShips(f, pick, limits, &FleetRecord::destroyers);
     f.speed = f.max_speed;
     f.roe = f.HasWarships() ? static_cast<uint8_t>(Random(11)) : 0;
     int mission = Random(14);
