@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import pexpect
@@ -123,7 +124,7 @@ class DoorSessionTest(unittest.TestCase):
     def node(self, n):
         return os.path.join(self.tmp, f"node{n}")
 
-    def join(self, name, empire_name, world_name, node=1):
+    def join(self, name, empire_name, world_name, node=1, then_quit=True):
         call = Call(self.game, self.node(node), name)
         call.enter()
         call.answer(r"\(Press Return\)", "\r")  # credits
@@ -135,6 +136,8 @@ class DoorSessionTest(unittest.TestCase):
         call.answer(r"\(Press Return\)", "\r")  # status screen
         call.answer("Name this world", world_name + "\r")
         call.answer("<- Is this correct", "y\r")
+        if not then_quit:
+            return call
         call.quit()
         self.assertEqual(call.finish(), 0)
         return call
@@ -184,6 +187,28 @@ class DoorSessionTest(unittest.TestCase):
         fleets = Dump(self.game, "fleets.dat")
         self.assertEqual(fleets.broken, 0)
         self.assertEqual(len(fleets.chains[1]), 4)
+
+    def test_caller_who_hangs_up_at_the_menu_keeps_his_work(self):
+        call = self.join("Jane Doe", "Star Kingdom", "Eden", then_quit=False)
+        call.expect("MAIN COMMAND")
+        # The line drops: the kernel hangs up the door's terminal (SIGHUP, then
+        # EIO), and no other signal follows.
+        os.close(call.child.child_fd)
+        call.child.child_fd = -1
+        call.child.closed = True
+        status = None
+        for _ in range(100):
+            pid, status = os.waitpid(call.child.pid, os.WNOHANG)
+            if pid:
+                break
+            status = None
+            time.sleep(0.1)
+        self.assertIsNotNone(status, "the door did not end after the hang-up")
+        self.assertTrue(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, f"wait status {status}")
+        self.assertEqual(Dump(self.game, "player.dat").number(1, "last_played_year"), 3000)
+        planets = Dump(self.game, "planets.dat")
+        self.assertEqual([r["owner"] for r in planets.records.values() if r["name"] == "Eden"], ["1"])
+        self.assertEqual([f for f in os.listdir(self.game) if f.lower().endswith(".tok")], [])
 
     def test_returning_caller_reads_and_deletes_reports(self):
         self.need_vamaint()
