@@ -56,7 +56,8 @@ std::string RankingsText(const GameState& game, const LocalTime& now) {
 
 void WriteRankings(MaintContext& ctx, MaintOutput& out, const GameState& game) {
   std::string text = RankingsText(game, ctx.clock.Now());
-  out.Show("Creating player-ranking file: \"Rankings.Txt\"...");
+  // The file is created and written in one step, so the progress line
+  // follows the creation.
   if (!ctx.dir.ReplaceAll(kRankingsFile, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
                                                                   text.size()))) {
     out.Show("Unable to create file: Rankings.Txt");
@@ -64,6 +65,7 @@ void WriteRankings(MaintContext& ctx, MaintOutput& out, const GameState& game) {
     return;
   }
   ctx.FileChanged();
+  out.Show("Creating player-ranking file: \"Rankings.Txt\"...");
 }
 
 }  // namespace va

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include "maint/maint_test_game.h"
 
 namespace va {
 namespace {
@@ -76,6 +79,34 @@ TEST(RankingsTest, NoPlayersGivesEmptyTables) {
   game.empires = {Empire(kUnowned, "In Civil Disorder", 1, 10, 1)};
   std::vector<std::string> lines = Lines(RankingsText(game, LocalTime{}));
   EXPECT_EQ(lines.size(), 5u + 3 * 7);
+}
+
+// A file that cannot be created is reported, and only that is shown.
+TEST(RankingsTest, UncreatableFileIsReportedAndTheRunGoesOn) {
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
+    testing_game::ScratchDir scratch;
+    GameDir dir(scratch.path());
+    if (blocked) std::filesystem::create_directory(scratch.path() + "/rankings.txt");
+    FakeClock clock(LocalTime{2026, 3, 4, 21, 5, 0, 3});
+    Rng rng(1);
+    RecordingMaintScreen screen;
+    MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
+    MaintOutput out(ctx);
+    GameState game;
+    game.empires = {Empire(kPlayer, "Alpha", 1, 10, 1)};
+    WriteRankings(ctx, out, game);
+    std::vector<uint8_t> log;
+    dir.ReadAll(kErrorLogFile, log);
+    if (blocked) {
+      EXPECT_EQ(screen.lines, std::vector<std::string>{"Unable to create file: Rankings.Txt"});
+      EXPECT_EQ(std::string(log.begin(), log.end()), "03-04-2026 9:05pm -> Unable to create file: Rankings.Txt\n");
+    } else {
+      EXPECT_EQ(screen.lines, std::vector<std::string>{"Creating player-ranking file: \"Rankings.Txt\"..."});
+      EXPECT_TRUE(log.empty());
+      EXPECT_GT(dir.Size(kRankingsFile), 0);
+    }
+  }
 }
 
 }  // namespace
