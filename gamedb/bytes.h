@@ -45,8 +45,10 @@ inline std::string GetString(Bytes b, size_t at, size_t capacity) {
   return std::string(reinterpret_cast<const char*>(b.data() + at + 1), length);
 }
 // Writes the length and the characters; bytes past the length keep what they
-// held, so an unchanged string rewrites its field byte for byte.
+// held, so an unchanged string rewrites its field byte for byte (a length
+// byte above the capacity included: it reads as the full field).
 inline void PutString(MutableBytes b, size_t at, size_t capacity, std::string_view s) {
+  if (GetString(b, at, capacity) == s) return;
   size_t length = s.size() > capacity ? capacity : s.size();
   b[at] = static_cast<uint8_t>(length);
   if (length) std::memcpy(b.data() + at + 1, s.data(), length);

@@ -15,16 +15,17 @@
 namespace va {
 namespace {
 
-// Random bytes with every string length byte inside its capacity: such a
-// record must be written back byte for byte, reserved bytes, the bytes past
-// a string's length and dirty zero reals included.
+// Random bytes: a record must be written back byte for byte, reserved bytes,
+// the bytes past a string's length, length bytes above the capacity (every
+// other trial) and dirty zero reals included.
 template <class Record>
 void ExpectByteExactRoundTrip(std::vector<std::pair<size_t, size_t>> strings) {
   std::mt19937 gen(Record::kSize);
   for (int trial = 0; trial < 300; ++trial) {
     std::vector<uint8_t> bytes(Record::kSize);
     for (auto& b : bytes) b = static_cast<uint8_t>(gen());
-    for (auto [at, cap] : strings) bytes[at] = static_cast<uint8_t>(gen() % (cap + 1));
+    if (trial % 2 == 0)
+      for (auto [at, cap] : strings) bytes[at] = static_cast<uint8_t>(gen() % (cap + 1));
     if (trial % 3 == 0)
       for (size_t i = 0; i + 6 <= bytes.size(); i += 11) bytes[i] = 0;  // zero reals with dirty mantissas
     Record r = Record::Decode(bytes);
