@@ -95,13 +95,19 @@ TEST_F(TokensTest, ClosingDoorCutsTheWaitUnlessSaving) {
   EXPECT_EQ(clock.total_slept_ms(), 25000);
 }
 
+// A token that is absent but cannot be created (here: the directory is gone,
+// which fails for root too) gets the waits and the bound of an existing one.
 TEST_F(TokensTest, UncreatableTokenWaitsInsteadOfSpinning) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
-  chmod(root_.c_str(), 0555);
-  GameDir dir(root_);
+  GameDir dir(root_ + "/gone");
   DoorTokenFlags flags;
   EXPECT_FALSE(DoorTakeToken(dir, clock_, sink_, flags, kPlayerTok, timing_));
   EXPECT_EQ(clock_.sleep_calls(), 10);
+  EXPECT_EQ(clock_.total_slept_ms(), 25000);
+  EXPECT_TRUE(flags.doorClosing && flags.tokensBlocked);
+  FakeClock maint_clock;
+  EXPECT_FALSE(MaintTakeToken(dir, maint_clock, sink_, kMaintIpbmTok, timing_));
+  EXPECT_EQ(maint_clock.sleep_calls(), 20);
+  EXPECT_EQ(sink_.logged.back(), "Timeout error for tokenfile IPBMs.Tok");
 }
 
 TEST_F(TokensTest, MaintenanceCountsUpAndGoesOn) {
