@@ -61,15 +61,23 @@ bool ReadOneRecord(const GameDir& dir, const char* file, Record& out) {
   return true;
 }
 
-bool ReadHeader(MaintRun& run) {
-  TakeReadToken(run, kAscendraTok, "ascendra.tok");
-  bool ok = ReadOneRecord(run.ctx.dir, kHeaderFile, run.game.header);
-  run.ReleaseToken(kAscendraTok);
+// ascendra.dat or setup.dat, read under its token; `shown` names it in the
+// error lines.
+template <class Record>
+bool ReadGuardedRecord(MaintRun& run, const char* token, const char* lower_token, const char* file,
+                       const char* shown, Record& out) {
+  TakeReadToken(run, token, lower_token);
+  bool ok = ReadOneRecord(run.ctx.dir, file, out);
+  run.ReleaseToken(token);
   if (!ok) {
-    run.out.ShowAndLog("Unable to open file \"Ascendra.Dat\"");
+    run.out.ShowAndLog(std::string("Unable to open file \"") + shown + "\"");
     run.out.ShowAndLog("Aborting...");
   }
   return ok;
+}
+
+bool ReadHeader(MaintRun& run) {
+  return ReadGuardedRecord(run, kAscendraTok, "ascendra.tok", kHeaderFile, "Ascendra.Dat", run.game.header);
 }
 
 bool ScheduledToday(MaintRun& run) {
@@ -82,14 +90,7 @@ bool ScheduledToday(MaintRun& run) {
 }
 
 bool ReadSetup(MaintRun& run) {
-  TakeReadToken(run, kSetupTok, "setup.tok");
-  bool ok = ReadOneRecord(run.ctx.dir, kSetupFile, run.game.setup);
-  run.ReleaseToken(kSetupTok);
-  if (!ok) {
-    run.out.ShowAndLog("Unable to open file \"Setup.Dat\"");
-    run.out.ShowAndLog("Aborting...");
-  }
-  return ok;
+  return ReadGuardedRecord(run, kSetupTok, "setup.tok", kSetupFile, "Setup.Dat", run.game.setup);
 }
 
 bool EnoughDiskSpace(MaintRun& run) {

@@ -190,6 +190,23 @@ TEST_F(MaintRunTest, ReportWriteFailureEndsWithExitCodeOne) {
   EXPECT_FALSE(dir_.Exists(kFleetsTok));
 }
 
+TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
+  for (const char* file : {kHeaderFile, kSetupFile}) {
+    SCOPED_TRACE(file);
+    for (const std::string& name : dir_.List()) dir_.Remove(name);
+    WriteGame(dir_, SmallGame());
+    dir_.Remove(file);
+    EXPECT_EQ(Run({"/I"}), 0);
+    std::string shown = file == std::string(kHeaderFile) ? "Ascendra.Dat" : "Setup.Dat";
+    std::string line = "Unable to open file \"" + shown + "\"";
+    EXPECT_TRUE(screen_.Has(line));
+    EXPECT_TRUE(screen_.Has("Aborting..."));
+    EXPECT_EQ(Log(), "03-04-2026 9:05pm -> " + line + "\n03-04-2026 9:05pm -> Aborting...\n");
+    EXPECT_TRUE(NoTokens());
+    EXPECT_FALSE(dir_.Exists("Player.Sav"));
+  }
+}
+
 TEST_F(MaintRunTest, BadParameterIsLoggedAndShowsHelp) {
   WriteGame(dir_, SmallGame());
   EXPECT_EQ(Run({"/I", "/Y=abc"}), 0);

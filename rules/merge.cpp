@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedb/vocabulary.h"
+#include "rules/fleet_missions_steps.h"
 #include "rules/unit_removal.h"
 
 namespace va {
@@ -27,15 +28,6 @@ std::vector<int> OwnerFleetEntries(const GameState& game, int owner) {
 
 namespace {
 
-void HoldInPlace(FleetRecord& f) {
-  f.mission = 0;
-  f.target_id = 0;
-  f.target_x = f.x;
-  f.target_y = f.y;
-  f.target_z = static_cast<uint8_t>(RoundedDepth(f.z));
-  f.speed = 0;
-}
-
 // Fleets that were on their way to join B now join A instead.
 void RetargetJoiners(RulesContext& ctx, int into_index, int from_index) {
   GameState& game = ctx.game;
@@ -48,7 +40,8 @@ void RetargetJoiners(RulesContext& ctx, int into_index, int from_index) {
     FleetRecord& f = game.FleetOf(w);
     if (f.mission != 13 || f.target_id != b.fleet_id) continue;
     if (i == into_index) {
-      HoldInPlace(f);
+      missions::Hold(f);
+      f.target_id = 0;
       continue;
     }
     ReportComposer report(game.week, game.header.year);
