@@ -1,4 +1,5 @@
 // Verification 3: the planets, and what they tell about each empire.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ bool VerifyPlanets(FixRun& run) {
       return false;
     }
     if (p.owner != 0) {
+      // The whole part of each planet's production is added, not the sum cut.
       run.tally[p.owner].planet_count += 1;
-      run.tally[p.owner].production_sum += p.production;
+      run.tally[p.owner].production_sum += std::trunc(p.production);
     }
     run.planets.Add(p.x, p.y, p.owner);
   }
