@@ -150,6 +150,26 @@ TEST(BattleTest, LoneStarbaseNeverFleesOrScatters) {
   EXPECT_EQ(s2.out[kUnitStarbase], 0);
 }
 
+// A side that started with a single unit cannot scatter: where it would, it
+// flees instead, and the battle still ends.
+TEST(BattleTest, LoneUnitThatWouldScatterFleesInstead) {
+  for (int lone_side = 1; lone_side <= 2; ++lone_side) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      Rng rng(seed);
+      BattleSide lone = SideOf(Ships(0, 0, 0, 1), lone_side, 10);  // one unarmed scout
+      BattleSide strong = SideOf(Ships(3, 0, 0), 3 - lone_side, 10);
+      BattleSide& s1 = lone_side == 1 ? lone : strong;
+      BattleSide& s2 = lone_side == 1 ? strong : lone;
+      BattleOutcome o = SimulateBattle(s1, s2, false, rng);
+      ASSERT_TRUE(o.took_place);
+      EXPECT_LE(o.volleys, kMaxVolleys + 1);
+      EXPECT_FALSE(lone.scatter) << lone_side << " " << seed;
+      EXPECT_TRUE(lone.flee || lone.out[kUnitScout] == 0) << lone_side << " " << seed;
+      EXPECT_EQ(strong.out[kUnitBattleship], 3);
+    }
+  }
+}
+
 TEST(BattleTest, ScatteringFastShipsGetAwayAndCountAsSurvivors) {
   int escaped_somewhere = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
