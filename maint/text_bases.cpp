@@ -176,6 +176,15 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
     plan.back_up = false;
     return plan;
   };
+  // The backup of the base becomes the source, with the links Player.Sav
+  // holds for it; false when those links cannot be had.
+  auto switch_to_backup = [&](const char* unreadable_text) {
+    from_backup = true;
+    PlayerBackup pb = CopyLinksFromPlayerBackup(ctx.dir, game, base);
+    if (pb == PlayerBackup::kMissing) out.ShowAndLog(texts.no_backup_player);
+    if (pb == PlayerBackup::kUnreadable) out.ShowAndLog(unreadable_text);
+    return pb == PlayerBackup::kOk;
+  };
   // Each pass either ends or switches from the base to its backup, so two do.
   for (int pass = 0; pass < 2; ++pass) {
     const char* source = from_backup ? texts.sav : texts.dat;
@@ -193,11 +202,7 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
       }
       out.ShowAndLog(texts.unable_to_open);
       out.ShowAndLog(texts.restoring_from_file);
-      from_backup = true;
-      PlayerBackup pb = CopyLinksFromPlayerBackup(ctx.dir, game, base);
-      if (pb == PlayerBackup::kMissing) out.ShowAndLog(texts.no_backup_player);
-      if (pb == PlayerBackup::kUnreadable) out.ShowAndLog(texts.bad_backup_player);
-      if (pb != PlayerBackup::kOk) return reinitialise();
+      if (!switch_to_backup(texts.bad_backup_player)) return reinitialise();
       continue;
     }
     std::string error;
@@ -209,11 +214,7 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
     out.ShowAndLog(error);
     if (from_backup) return reinitialise();
     out.ShowAndLog(texts.restoring_base);
-    from_backup = true;
-    PlayerBackup pb = CopyLinksFromPlayerBackup(ctx.dir, game, base);
-    if (pb == PlayerBackup::kMissing) out.ShowAndLog(texts.no_backup_player);
-    if (pb == PlayerBackup::kUnreadable) out.ShowAndLog(texts.error_reading_player_backup);
-    if (pb != PlayerBackup::kOk) return reinitialise();
+    if (!switch_to_backup(texts.error_reading_player_backup)) return reinitialise();
   }
   return reinitialise();
 }

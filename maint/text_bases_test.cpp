@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedb/chains.h"
+#include "maint/maint_console.h"
 #include "maint/maint_test_game.h"
 
 namespace va {
@@ -89,6 +90,78 @@ TEST(TextBasesTest, BrokenChainGivesTheBasesErrorText) {
   records[0].line_count = 5;
   EXPECT_FALSE(PackTextBase(TextBase::kMessages, Encoded(records), empires, packed, links, error));
   EXPECT_EQ(error, "Error reading message base");
+}
+
+// The recovery of the report base from its backup, and the re-initialisation
+// when neither it nor the links for it can be had.
+TEST(TextBasesTest, LostBaseComesBackFromItsBackupOrIsReinitialised) {
+  enum Player { kPlayerSavGood, kPlayerSavMissing, kPlayerSavShort };
+  struct Case {
+    const char* what;
+    bool base_missing;  // else its chain is broken
+    bool restored;
+    Player player_sav;
+    bool results_sav;
+    std::vector<std::string> lines;
+    bool reinitialised;
+  };
+  const std::string missing = "Unable to find and/or open results database \"Results.Dat\"";
+  const std::string from_file = "Attempting to restore from backup file \"Results.Sav\"";
+  const std::string reinit = "Re-initializing results database";
+  const Case cases[] = {
+      {"missing base, good backup", true, false, kPlayerSavGood, true, {missing, from_file}, false},
+      {"missing base, no Player.Sav", true, false, kPlayerSavMissing, true,
+       {missing, from_file, "Unable to restore results database - no backup player file", reinit}, true},
+      {"missing base, short Player.Sav", true, false, kPlayerSavShort, true,
+       {missing, from_file, "Error in backup player file - unable to recover results database", reinit}, true},
+      {"broken base, good backup", false, false, kPlayerSavGood, true,
+       {"Seek error in results database", "Attempting to restore results database from backup..."}, false},
+      {"broken base, short Player.Sav", false, false, kPlayerSavShort, true,
+       {"Seek error in results database", "Attempting to restore results database from backup...",
+        "Error reading player backup file - unable to resore results database", reinit},
+       true},
+      {"restored, backup missing", false, true, kPlayerSavGood, false,
+       {"Unable to open results database backup file \"Results.Sav\"", reinit}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_game::ScratchDir scratch;
+    GameDir dir(scratch.path());
+    FakeClock clock(LocalTime{2026, 3, 4, 21, 5, 0, 3});
+    Rng rng(1);
+    RecordingMaintScreen screen;
+    MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
+    MaintOutput out(ctx);
+
+    // The backup: one report of empire 1, and Player.Sav linking to it.
+    std::vector<ReportRecord> saved;
+    std::vector<EmpireRecord> saved_empires(2);
+    for (EmpireRecord& e : saved_empires) e.ownership = kPlayer;
+    VectorStore<ReportRecord> store(saved);
+    AppendTextItem<ReportChain>(store, saved_empires[0], {"From backup", "<end of transmission>"}, ReportRecord{});
+    if (c.results_sav) dir.ReplaceAll("Results.Sav", Encoded(saved));
+    if (c.player_sav == kPlayerSavGood) dir.ReplaceAll("Player.Sav", Encoded(saved_empires));
+    if (c.player_sav == kPlayerSavShort) dir.ReplaceAll("Player.Sav", std::vector<uint8_t>(10, 0));
+
+    GameState game;
+    game.empires = saved_empires;
+    game.empires[0].first_report = game.empires[0].last_report = 5;  // a chain the live base must serve
+    if (!c.base_missing) dir.ReplaceAll(kReportFile, Encoded(std::vector<ReportRecord>(2)));
+
+    TextBasePlan plan = PrepareTextBase(ctx, out, game, TextBase::kReports, c.restored, true);
+    EXPECT_EQ(screen.lines, c.lines);
+    EXPECT_EQ(plan.reinitialise, c.reinitialised);
+    EXPECT_FALSE(plan.back_up);
+    if (c.reinitialised) {
+      EXPECT_TRUE(plan.packed.empty());
+      EXPECT_EQ(game.empires[0].first_report, 0);
+    } else {
+      std::vector<ReportRecord> packed = Decode(plan.packed);
+      ASSERT_EQ(packed.size(), 2u);
+      EXPECT_EQ(packed[0].text, "From backup");
+      EXPECT_EQ(plan.links[0], std::make_pair(1, 1));
+    }
+  }
 }
 
 }  // namespace
