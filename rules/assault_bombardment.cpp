@@ -28,6 +28,9 @@ const int* SharesOf(int mission) {
   return kBombardmentShares[0].share;
 }
 
+// A class with nothing left is drawn again, but not for ever.
+constexpr int kMaxClassDraws = 1000;
+
 // Hit points of one unit in stardock, by unit type 1..8.
 constexpr int kStardockHitPoints[9] = {0, 3, 9, 27, 3, 5, 18, 60, 2};
 
@@ -79,13 +82,17 @@ void Bombard(AssaultRun& run, int volleys) {
     return false;
   };
   auto draw_class = [&] {
-    for (;;) {
+    for (int tries = 0; tries < kMaxClassDraws; ++tries) {
       int r = static_cast<int>(rng.Below(100)) + 1;
       int c = 0;
       for (int sum = share[0]; r > sum && c + 1 < kClasses; sum += share[++c]) {
       }
       if (share[c] > 0 && left(c)) return c;
     }
+    // Only reached when the draws keep missing the one class left.
+    int c = 0;
+    while (!(share[c] > 0 && left(c))) ++c;
+    return c;
   };
   bool over = false;
   for (int volley = 1; volley <= volleys && !over; ++volley) {

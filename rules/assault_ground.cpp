@@ -10,6 +10,7 @@ namespace va {
 namespace {
 
 constexpr double kAttackerKillChance = 30;
+constexpr int kMaxGroundPasses = 100000;
 
 // A random fraction of the form (Below(n) / 1000 + base).
 double Share(Rng& rng, uint32_t n, double base) { return rng.Below(n) / 1000.0 + base; }
@@ -30,7 +31,13 @@ void GroundCombat(AssaultRun& run) {
   int defenders = w.armies;
   if (attackers > 0 && defenders > 0) {
     double kill_chance = 40 + rng.Below(10);
-    while (attackers > 0 && defenders > 0) {
+    for (int pass = 0; attackers > 0 && defenders > 0; ++pass) {
+      // Every pass kills with high odds; should it ever drag on this long,
+      // the defenders hold and the landed armies are lost.
+      if (pass == kMaxGroundPasses) {
+        attackers = 0;
+        break;
+      }
       for (int i = defenders; i > 0 && attackers > 0; --i)
         if (rng.PercentTest(kill_chance)) --attackers;
       for (int i = attackers; i > 0 && defenders > 0; --i)
