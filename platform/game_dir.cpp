@@ -133,18 +133,22 @@ int64_t GameDir::Size(std::string_view name) const {
   return st.st_size;
 }
 
-bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
-  out.clear();
-  std::string real = FindName(name);
-  if (real.empty()) {
-    last_error_ = std::string(name) + ": not found";
-    return false;
+int GameDir::OpenForReading(std::string_view name) const {
+  std::string real;
+  int matches = Lookup(name, real);
+  if (matches != 1) {
+    if (matches == 0) last_error_ = std::string(name) + ": not found";
+    return -1;
   }
   int fd = open(Join(real).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError("open");
-    return false;
-  }
+  if (fd < 0) SetError("open");
+  return fd;
+}
+
+bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
+  out.clear();
+  int fd = OpenForReading(name);
+  if (fd < 0) return false;
   uint8_t buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -162,16 +166,8 @@ bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
 }
 
 bool GameDir::ReadAt(std::string_view name, int64_t offset, std::span<uint8_t> bytes) const {
-  std::string real = FindName(name);
-  if (real.empty()) {
-    last_error_ = std::string(name) + ": not found";
-    return false;
-  }
-  int fd = open(Join(real).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError("open");
-    return false;
-  }
+  int fd = OpenForReading(name);
+  if (fd < 0) return false;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));

@@ -70,6 +70,9 @@ class GameDir {
   // last listing (or `force`).
   void Rescan(bool force) const;
   bool EntryExists(const std::string& file) const;
+  // The file of that name opened read-only, or -1 (absent, two spellings,
+  // or open failed) with last_error() set.
+  int OpenForReading(std::string_view name) const;
   void SetError(std::string_view what) const;
 
   // What stat says of the directory itself; any entry made, removed or

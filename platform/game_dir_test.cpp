@@ -46,6 +46,9 @@ TEST_F(GameDirTest, TwoSpellingsAreRefused) {
   GameDir dir(root_);
   EXPECT_EQ(dir.FindName("PLAYER.DAT"), "");
   EXPECT_EQ(dir.PathFor("player.dat"), "");
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(dir.ReadAll("player.dat", bytes));
+  EXPECT_NE(dir.last_error().find("two spellings"), std::string::npos) << dir.last_error();
   EXPECT_EQ(dir.DuplicateSpellings(), std::vector<std::string>{"player.dat"});
 }
 
