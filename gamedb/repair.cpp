@@ -66,13 +66,8 @@ void RepairSetupRecord(SetupRecord& s) {
   if (s.minimum_time > 180) s.minimum_time = 0;
   if (s.purge_after_turns > 60) s.purge_after_turns = 0;
   if (s.autopilot_after_turns > 60) s.autopilot_after_turns = 0;
-  std::string_view signature = SetupRecord::kSignature;
-  if (s.signature.substr(0, 2) != signature.substr(0, 2)) {
-    SetupRecord defaults = SetupRecord::Defaults();
-    s.com_irq = defaults.com_irq;
-    s.com_flow_control = defaults.com_flow_control;
-  }
-  s.signature = std::string(signature);
+  if (HasForeignSignature(s)) AdoptForeignSetup(s);
+  s.signature = SetupRecord::kSignature;
   StoreFlagsAsBits(s, [](SetupRecord& c) {
     c.com_flow_control.fill(false);
     c.snoop_enabled = c.remote_timeout_enabled = c.local_timeout_enabled = false;

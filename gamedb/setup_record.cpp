@@ -1,9 +1,11 @@
 #include "gamedb/setup_record.h"
 
+#include <algorithm>
+
 namespace va {
 namespace {
-constexpr size_t kSignatureAt = 0, kComIrq = 5, kComFlow = 9, kSnoop = 512, kKeystroke = 513,
-                 kRemoteTimeout = 515, kLocalTimeout = 516, kMinimumTime = 517, kPurge = 518,
+constexpr size_t kSignatureAt = 0, kComIrq = 5, kComFlow = 9, kSnoop = 512,
+                 kKeystroke = 513, kRemoteTimeout = 515, kLocalTimeout = 516, kMinimumTime = 517, kPurge = 518,
                  kAutopilot = 520;
 }  // namespace
 
@@ -46,6 +48,19 @@ SetupRecord SetupRecord::Defaults() {
   SetupRecord s;
   s.raw = s.Encode();
   return s;
+}
+
+bool HasForeignSignature(const SetupRecord& s) {
+  return s.signature.compare(0, 2, SetupRecord::kSignature, 2) != 0;
+}
+
+void AdoptForeignSetup(SetupRecord& s) {
+  SetupRecord defaults = SetupRecord::Defaults();
+  s.signature = SetupRecord::kSignature;
+  s.com_irq = defaults.com_irq;
+  s.com_flow_control = defaults.com_flow_control;
+  // Bytes 0..511 as a new record has them: flags as 0 or 1, reserved 0.
+  std::copy(defaults.raw.begin(), defaults.raw.begin() + kSnoop, s.raw.begin());
 }
 
 }  // namespace va

@@ -32,4 +32,11 @@ struct SetupRecord {
   static SetupRecord Defaults();
 };
 
+// Whether the signature lacks the two letters that mark this game's files.
+bool HasForeignSignature(const SetupRecord& setup);
+// A record another program wrote becomes ours: the signature rebuilt, the COM
+// settings back to their defaults and the reserved bytes 13..511 cleared; the
+// options at 512..521 stay.
+void AdoptForeignSetup(SetupRecord& setup);
+
 }  // namespace va

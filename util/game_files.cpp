@@ -74,10 +74,17 @@ bool RemoveFiles(GameDir& dir, const std::vector<std::string>& names, std::strin
   return true;
 }
 
-bool EnsureSetup(GameDir& dir, bool& created, std::string& error) {
-  created = false;
+bool EnsureSetup(GameDir& dir, bool& created, bool& adopted, std::string& error) {
+  created = adopted = false;
   RecordFile<SetupRecord> setup(dir, kSetupFile);
-  if (setup.Count() >= 1) return true;
+  SetupRecord record;
+  if (setup.Count() >= 1 && setup.Read(1, record)) {
+    if (!HasForeignSignature(record)) return true;
+    AdoptForeignSetup(record);
+    if (!WriteRecords(dir, kSetupFile, std::vector<SetupRecord>{record}, error)) return false;
+    adopted = true;
+    return true;
+  }
   if (!WriteRecords(dir, kSetupFile, std::vector<SetupRecord>{SetupRecord::Defaults()}, error)) return false;
   created = true;
   return true;

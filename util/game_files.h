@@ -27,8 +27,10 @@ std::vector<std::string> OldGameLeftovers(const GameDir& dir);
 bool RemoveFiles(GameDir& dir, const std::vector<std::string>& names, std::string& error);
 
 // Writes setup.dat with the default options when it is missing or too short
-// to hold a record. Sets `created` when it wrote one.
-bool EnsureSetup(GameDir& dir, bool& created, std::string& error);
+// to hold a record, and sets `created`. A setup.dat that another program
+// wrote (its signature lacks our two letters) is adopted at once: default
+// COM settings, the options kept; `adopted` is set.
+bool EnsureSetup(GameDir& dir, bool& created, bool& adopted, std::string& error);
 
 // galaxy.map first, then planets.dat, fleets.dat, player.dat, empty
 // results.dat, bases.dat, ipbm.dat and messages.dat, and ascendra.dat last;

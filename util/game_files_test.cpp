@@ -71,9 +71,9 @@ TEST(GameFilesTest, LeftoversAreBackupsWorkRepairPackingFilesAndTokens) {
 TEST(GameFilesTest, SetupIsWrittenOnlyWhenMissingOrUnreadable) {
   TempGameDir t;
   GameDir dir(t.path());
-  bool created = false;
+  bool created = false, adopted = false;
   std::string error;
-  ASSERT_TRUE(EnsureSetup(dir, created, error)) << error;
+  ASSERT_TRUE(EnsureSetup(dir, created, adopted, error)) << error;
   EXPECT_TRUE(created);
   auto defaults = SetupRecord::Defaults().Encode();
   EXPECT_EQ(t.Read("setup.dat"), std::string(defaults.begin(), defaults.end()));
@@ -84,15 +84,41 @@ TEST(GameFilesTest, SetupIsWrittenOnlyWhenMissingOrUnreadable) {
   auto bytes = mine.Encode();
   t.Put("SETUP.DAT", std::string(bytes.begin(), bytes.end()));
   std::filesystem::remove(t.path() + "/setup.dat");
-  ASSERT_TRUE(EnsureSetup(dir, created, error));
-  EXPECT_FALSE(created);
+  ASSERT_TRUE(EnsureSetup(dir, created, adopted, error));
+  EXPECT_FALSE(created || adopted);
   EXPECT_EQ(t.Read("SETUP.DAT"), std::string(bytes.begin(), bytes.end()));
 
   // A file too short to hold the record counts as missing; it keeps its spelling.
   t.Put("SETUP.DAT", "VA1");
-  ASSERT_TRUE(EnsureSetup(dir, created, error));
+  ASSERT_TRUE(EnsureSetup(dir, created, adopted, error));
   EXPECT_TRUE(created);
   EXPECT_EQ(t.Size("SETUP.DAT"), 522);
+}
+
+// A setup.dat of another program keeps the eight option bytes and gets our
+// signature, default COM settings and cleared reserved bytes.
+TEST(GameFilesTest, ASetupOfAnotherProgramIsAdoptedWithItsOptions) {
+  TempGameDir t;
+  std::string foreign(SetupRecord::kSize, '\x07');
+  foreign.replace(0, 5, "XY999");
+  const std::string options("\x01\x0c\x00\x00\x01\x1e\x05\x00\x07\x00", 10);
+  foreign.replace(512, 10, options);
+  t.Put("setup.dat", foreign);
+  GameDir dir(t.path());
+  bool created = false, adopted = false;
+  std::string error;
+  ASSERT_TRUE(EnsureSetup(dir, created, adopted, error)) << error;
+  EXPECT_TRUE(adopted);
+  EXPECT_FALSE(created);
+  std::string now = t.Read("setup.dat");
+  ASSERT_EQ(now.size(), SetupRecord::kSize);
+  auto defaults = SetupRecord::Defaults().Encode();
+  EXPECT_EQ(now.substr(0, 512), std::string(defaults.begin(), defaults.begin() + 512));
+  EXPECT_EQ(now.substr(512), options);
+
+  // Ours already: left alone.
+  ASSERT_TRUE(EnsureSetup(dir, created, adopted, error));
+  EXPECT_FALSE(created || adopted);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ int RunNewGameCommand(VautilContext& ctx, const VautilOptions& o) {
   }
 
   std::string error;
-  bool setup_created = false;
-  if (!EnsureSetup(dir, setup_created, error)) {
+  bool setup_created = false, setup_adopted = false;
+  if (!EnsureSetup(dir, setup_created, setup_adopted, error)) {
     out << "vautil: " << error << ". No game created.\n";
     return kVautilRefused;
   }
@@ -149,6 +149,7 @@ int RunNewGameCommand(VautilContext& ctx, const VautilOptions& o) {
   }
 
   if (setup_created) out << "Wrote " << kSetupFile << " with the default options.\n";
+  if (setup_adopted) out << "Rebuilt " << kSetupFile << " of another program: default COM settings, its options kept.\n";
   if (!leftovers.empty()) out << "Removed the old game's leftovers: " << JoinNames(leftovers) << ".\n";
   if (!existing.empty()) out << "Replaced the old game.\n";
   int s = game.galaxy.map_size;
