@@ -56,14 +56,8 @@ TEST(AssaultSoakTest, ArmiesAndShipsAreConservedThroughRandomAssaults) {
     if (r(4) == 0) t.game.Empire(2).ownership = kUnowned;
     int rec = t.AddFleet(1, 1, 5, 5, 1.0);
     FleetRecord& f = t.Fleet(rec);
-    test::ShipLimits limits;
-    limits.battleships = 4;
-    limits.cruisers = 5;
-    limits.destroyers = 8;
-    limits.scouts = 3;
-    limits.etacs = 2;
-    limits.empty_transports = 3;
-    limits.loaded_transports = 30;
+    const test::ShipLimits limits{.battleships = 4, .cruisers = 5, .destroyers = 8,
+                                  .scouts = 3, .etacs = 2, .empty_transports = 3, .loaded_transports = 30};
     test::DrawShips(f, pick, limits, &FleetRecord::loaded_transports);
     f.mission = static_cast<uint8_t>(6 + r(3));
     f.roe = 10;

@@ -61,14 +61,8 @@ struct Galaxy {
     GameState& g = t.game;
     int rec = t.AddFleet(e, id, Coord(), Coord(), Random(2) ? 1.0 : 0.0);
     FleetRecord& f = t.Fleet(rec);
-    test::ShipLimits limits;
-    limits.battleships = 4;
-    limits.cruisers = 10;
-    limits.destroyers = 30;
-    limits.scouts = 3;
-    limits.etacs = 2;
-    limits.empty_transports = 2;
-    limits.loaded_transports = 4;
+    const test::ShipLimits limits{.battleships = 4, .cruisers = 10, .destroyers = 30,
+                                  .scouts = 3, .etacs = 2, .empty_transports = 2, .loaded_transports = 4};
     test::DrawShips(f, pick, limits, &FleetRecord::destroyers);
     f.speed = f.max_speed;
     f.roe = f.HasWarships() ? static_cast<uint8_t>(Random(11)) : 0;
