@@ -53,11 +53,21 @@ TEST(RngTest, SameSeedSameSequenceAndVaSeedIsHonoured) {
   Rng b(12345);
   EXPECT_EQ(a.seed(), 12345u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Below(1000), b.Below(1000));
-  // The engine is fixed, so the first draws of a seed are fixed for all time.
-  Rng c(12345);
-  std::vector<uint32_t> first = {c.Below(100), c.Below(100), c.Below(100)};
-  Rng d(12345);
-  EXPECT_EQ(first, (std::vector<uint32_t>{d.Below(100), d.Below(100), d.Below(100)}));
+}
+
+// One seed gives the same game with every standard library: each draw takes
+// one output of the 64-bit Mersenne Twister, whose 10000th output from seed
+// 5489 the C++ standard fixes (9981545732273789042), and our own arithmetic
+// turns it into a number below n or a fraction.
+TEST(RngTest, DrawsFollowTheStandardEngineOutput) {
+  const uint64_t x = 9981545732273789042ull;
+  Rng below(5489), fraction(5489);
+  for (int i = 0; i < 9999; ++i) {
+    below.Below(1);
+    fraction.Fraction();
+  }
+  EXPECT_EQ(below.Below(1000), 541u);  // x * 1000 / 2^64, rounded down
+  EXPECT_EQ(fraction.Fraction(), static_cast<double>(x >> 11) * 0x1.0p-53);
 }
 
 }  // namespace
