@@ -395,6 +395,12 @@ bool DumpKindFor(std::string_view file_name, DumpKind& kind) {
 }
 
 int DumpFile(GameDir& dir, std::string_view requested, std::ostream& out) {
+  // A file named with its path is taken in its own directory.
+  size_t slash = requested.rfind('/');
+  if (slash != std::string_view::npos) {
+    GameDir own(slash == 0 ? "/" : std::string(requested.substr(0, slash)));
+    return DumpFile(own, requested.substr(slash + 1), out);
+  }
   DumpKind kind;
   if (!DumpKindFor(requested, kind)) {
     out << "=== " << requested << ": not a game file vadump knows ===\n";

@@ -166,6 +166,14 @@ TEST_F(DumpTest, BackupsAreCheckedAgainstTheBackupEmpireFile) {
       << out;
 }
 
+TEST_F(DumpTest, AFileNamedWithItsPathIsFoundThere) {
+  GameDir elsewhere("/");
+  std::ostringstream out;
+  EXPECT_EQ(DumpFile(elsewhere, dir_->path() + "/FLEETS.DAT", out), 0);
+  EXPECT_NE(out.str().find("=== fleets.dat: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("chains of the empires in player.dat"), std::string::npos) << out.str();
+}
+
 TEST(DumpArgsTest, TheFirstArgumentIsTheDirectoryUnlessItNamesAGameFile) {
   struct Case {
     std::vector<std::string> args;
