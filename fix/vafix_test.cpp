@@ -119,22 +119,6 @@ TEST(VafixTest, RepairsADamagedGameWithItsLines) {
   EXPECT_EQ(std::vector<uint8_t>(header.begin() + 3, header.end()), std::vector<uint8_t>(7, 1));
 }
 
-TEST(VafixTest, EmpireTotalsAddTheWholePartsOfEachPlanet) {
-  TempDir tmp;
-  GameDir dir(tmp.path());
-  WriteSmallGame(dir);
-  RecordFile<PlanetRecord> planets(dir, kPlanetFile);
-  PlanetRecord p;
-  planets.Read(5, p);
-  p.owner = 4, p.production = 10.7;  // with planet 4's 80.5: 80 + 10, not 91.2 cut
-  planets.Write(5, p);
-  RunFixWith(dir, "yy");
-  EmpireRecord e;
-  RecordFile<EmpireRecord>(dir, kEmpireFile).Read(4, e);
-  EXPECT_EQ(e.planet_count, 2);
-  EXPECT_EQ(e.total_production, 90);
-}
-
 struct HaltCase {
   const char* name;
   std::function<void(GameDir&)> damage;

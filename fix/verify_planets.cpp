@@ -1,5 +1,4 @@
 // Verification 3: the planets, and what they tell about each empire.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,8 @@ bool VerifyPlanets(FixRun& run) {
       return false;
     }
     if (p.owner != 0) {
-      // The whole part of each planet's production is added, not the sum cut.
       run.tally[p.owner].planet_count += 1;
-      run.tally[p.owner].production_sum += std::trunc(p.production);
+      run.tally[p.owner].production_sum += p.production;
     }
     run.planets.Add(p.x, p.y, p.owner);
   }

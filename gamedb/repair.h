@@ -64,7 +64,7 @@ bool RepairPlanetRecord(PlanetRecord& planet, int empire_count, int map_size);
 // What the planets and the rebuilt unit chains say about one empire.
 struct EmpireTally {
   int planet_count = 0;
-  double production_sum = 0;  // the empire's planets' production, as the caller adds it up
+  double production_sum = 0;  // sum of production over the empire's planets
   uint16_t first_fleet = 0, last_fleet = 0;
   uint16_t first_base = 0, last_base = 0;
 };
