@@ -119,6 +119,22 @@ TEST(VafixTest, RepairsADamagedGameWithItsLines) {
   EXPECT_EQ(std::vector<uint8_t>(header.begin() + 3, header.end()), std::vector<uint8_t>(7, 1));
 }
 
+TEST(VafixTest, EmpireTotalIsTheWholePartOfTheSumAsMaintenanceKeepsIt) {
+  TempDir tmp;
+  GameDir dir(tmp.path());
+  WriteSmallGame(dir);
+  RecordFile<PlanetRecord> planets(dir, kPlanetFile);
+  PlanetRecord p;
+  planets.Read(5, p);
+  p.owner = 4, p.production = 10.7;  // with planet 4's 80.5: 91.2 cut to 91, not 80 + 10
+  planets.Write(5, p);
+  RunFixWith(dir, "yy");
+  EmpireRecord e;
+  RecordFile<EmpireRecord>(dir, kEmpireFile).Read(4, e);
+  EXPECT_EQ(e.planet_count, 2);
+  EXPECT_EQ(e.total_production, 91);
+}
+
 struct HaltCase {
   const char* name;
   std::function<void(GameDir&)> damage;
