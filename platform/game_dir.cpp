@@ -254,8 +254,17 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
     SetError("rename");
     ok = false;
   }
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk only with the directory.
+  int dir_fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    fsync(dir_fd);
+    close(dir_fd);
+  }
+  return true;
 }
 
 GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<const uint8_t> bytes) {
