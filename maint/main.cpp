@@ -24,6 +24,9 @@ long CrashAfterOps() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed log pipe (vamaint | head) must not kill a run half-way through
+  // its files; console writes then simply fail.
+  signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto clock = va::MakeSystemClock();
   va::Rng rng = va::MakeRng(*clock);

@@ -1,10 +1,13 @@
 // vautil: builds the real clock, random numbers and game directory and runs
 // the utility.
+#include <signal.h>
+
 #include <iostream>
 
 #include "util/vautil.h"
 
 int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);  // a closed output pipe must not stop a game half-written
   std::vector<std::string> args(argv + 1, argv + argc);
   va::VautilOptions options;
   std::string ignored;  // RunVautil reports bad arguments itself
