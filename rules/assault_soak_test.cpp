@@ -3,7 +3,8 @@
 // report names exactly the ships the fleet lost, and every record stays valid.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+
 
 #include "rules/assault_steps.h"
 #include "rules/soak_ships.h"
@@ -24,10 +25,24 @@ int Armies(const GameState& g) {
 
 // Ships and armies named by a list such as "2 battleships and 3 armies".
 void CountListed(const std::string& list, int& ships, int& armies) {
-  static const std::regex item("(\\d+) (battleship|cruiser|destroyer|troop transport ship|ETAC ship|scout|arm)");
+  static const char* const kShipWords[] = {"battleship", "cruiser", "destroyer", "troop transport ship",
+                                           "ETAC ship", "scout"};
   ships = armies = 0;
-  for (std::sregex_iterator it(list.begin(), list.end(), item), stop; it != stop; ++it)
-    ((*it)[2] == "arm" ? armies : ships) += std::stoi((*it)[1]);
+  for (size_t i = 0; i < list.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(list[i])) ||
+        (i > 0 && std::isdigit(static_cast<unsigned char>(list[i - 1])))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < list.size() && std::isdigit(static_cast<unsigned char>(list[end]))) ++end;
+    int n = std::stoi(list.substr(i, end - i));
+    std::string rest = end < list.size() && list[end] == ' ' ? list.substr(end + 1) : "";
+    if (rest.rfind("arm", 0) == 0) armies += n;
+    for (const char* word : kShipWords)
+      if (rest.rfind(word, 0) == 0) ships += n;
+    i = end;
+  }
 }
 
 // The list after "managed to destroy " in the defender's report.
