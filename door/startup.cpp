@@ -188,6 +188,15 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
   door.call.startMinute = static_cast<uint16_t>(MinutesOfDay(start));
   const int weekday = start.day_of_week;
 
+  // Two spellings of one game file leave it unclear which one is the game.
+  const std::vector<std::string> twice = door.dir.DuplicateSpellings();
+  if (!twice.empty()) {
+    for (const std::string& name : twice)
+      RefuseLocally(door, {"", "PROBLEM: Two files named \"" + name + "\" differ only in case; remove one."},
+                    "VAGAME: two files named \"" + name + "\" differ only in case - call refused.");
+    return false;
+  }
+
   if (!ReadSetup(door)) return false;
 
   const DoorFileResult file = ReadDoorFile(LocateDoorFile(args.target));

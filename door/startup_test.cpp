@@ -317,6 +317,20 @@ TEST(StartUp, RefusedWhileMaintenanceRuns) {
   EXPECT_EQ(f.ExitNotes(), "Maintenance is still running or was halted prematurely - closing door...\n");
 }
 
+TEST(StartUp, TwoSpellingsOfAGameFileRefuseTheCall) {
+  StartupFixture f;
+  f.tmp.Write("door.sys", TextFile(37, {{1, "COM0"}, {10, "Al Bo"}, {19, "30"}}));
+  f.tmp.Write("player.dat", "");
+  f.tmp.Write("PLAYER.DAT", "");
+  EXPECT_FALSE(f.Start(f.tmp.File("door.sys")));
+  EXPECT_TRUE(f.s.call.doorClosing);
+  EXPECT_TRUE(Has(f.ExitNotes(), "PROBLEM: Two files named \"player.dat\" differ only in case; remove one."))
+      << f.ExitNotes();
+  EXPECT_TRUE(Has(f.Log(), " -> VAGAME: two files named \"player.dat\" differ only in case - call refused."))
+      << f.Log();
+  EXPECT_FALSE(std::filesystem::exists(f.tmp.File("setup.tok")));
+}
+
 TEST(StartUp, SetupFileProblemsEndTheDoorAtOnce) {
   StartupFixture f;
   std::filesystem::remove(f.tmp.File("setup.dat"));
