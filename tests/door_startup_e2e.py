@@ -7,8 +7,6 @@ emulator (pyte) fed the bytes decoded as CP437, as a BBS terminal would.
 Usage: door_startup_e2e.py PATH/TO/vagame PATH/TO/vautil
 """
 import os
-import pty
-import select
 import shutil
 import socket
 import subprocess
@@ -16,86 +14,11 @@ import sys
 import tempfile
 import time
 
-import pyte
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_caller import Caller, check, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
 
-FAILURES = []
 ENV = dict(os.environ, VA_NOW="2024-03-05T14:00", VA_SEED="11", VA_TOKEN_WAIT_MS="10")
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-    return condition
-
-
-class Caller:
-    """A caller's terminal: bytes in, a pyte screen out."""
-
-    def __init__(self, telnet=False):
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.Stream(self.screen)
-        self.raw = b""
-        self.telnet = telnet
-
-    def feed(self, data):
-        self.raw += data
-        if self.telnet:
-            data = strip_telnet(data)
-        self.stream.feed(data.decode("cp437"))
-
-    def text(self):
-        return "\n".join(self.screen.display)
-
-    def all_text(self):
-        data = strip_telnet(self.raw) if self.telnet else self.raw
-        return data.decode("cp437")
-
-
-def strip_telnet(data):
-    """Telnet negotiation removed (the door sends whole sequences)."""
-    out = bytearray()
-    i = 0
-    while i < len(data):
-        if data[i] == 0xFF and i + 1 < len(data):
-            verb = data[i + 1]
-            if verb == 0xFF:
-                out.append(0xFF)
-                i += 2
-            elif 0xFB <= verb <= 0xFE:
-                i += 3
-            else:
-                i += 2
-            continue
-        out.append(data[i])
-        i += 1
-    return bytes(out)
-
-
-def pump(fd, caller, until, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if until(caller):
-            return True
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                data = os.read(fd, 4096)
-            except OSError:
-                break
-            if not data:
-                break
-            caller.feed(data)
-    return until(caller)
-
-
-def wait_exit(proc, timeout=10.0):
-    try:
-        return proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return None
+WAIT = 10.0  # the door reads its game files before it answers
 
 
 def make_game(vautil):
@@ -149,7 +72,7 @@ def to_main_menu(send, read_until, shown):
 
 def caller_session(kind, fd, caller, write):
     """The call as a caller sees it: ANSI question, title, menu, quit."""
-    def read_until(cond, timeout=10.0):
+    def read_until(cond, timeout=WAIT):
         return pump(fd, caller, lambda c: cond(), timeout)
 
     check(read_until(lambda: "Display ANSI Colors" in caller.text()), kind + ": ANSI question shown")
@@ -173,13 +96,10 @@ def caller_session(kind, fd, caller, write):
 
 def test_stdio(vagame, game):
     door_sys(game, 0)  # --stdio makes it remote whatever the port says
-    master, slave = pty.openpty()
-    proc = subprocess.Popen([vagame, "--stdio", "door.sys"], cwd=game, env=ENV, stdin=slave,
-                            stdout=slave, stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
-    os.close(slave)
+    proc, master = spawn_on_pty([vagame, "--stdio", "door.sys"], cwd=game, env=ENV)
     caller = Caller()
     caller_session("stdio", master, caller, lambda b: os.write(master, b))
-    check(wait_exit(proc) == 0, "stdio: exit code 0")
+    check(wait_exit(proc, WAIT) == 0, "stdio: exit code 0")
     os.close(master)
 
 
@@ -195,24 +115,21 @@ def test_door32_socket(vagame, game):
     door_end.close()
     caller = Caller(telnet=True)
     caller_session("door32", caller_end.fileno(), caller, caller_end.sendall)
-    check(wait_exit(proc) == 0, "door32: exit code 0")
+    check(wait_exit(proc, WAIT) == 0, "door32: exit code 0")
     caller_end.close()
 
 
 def test_maintenance_refusal(vagame, game):
     open(os.path.join(game, "main.tok"), "wb").close()
     try:
-        master, slave = pty.openpty()
-        proc = subprocess.Popen([vagame, "--stdio", game], cwd=game, env=ENV, stdin=slave, stdout=slave,
-                                stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
-        os.close(slave)
+        proc, master = spawn_on_pty([vagame, "--stdio", game], cwd=game, env=ENV)
         caller = Caller()
-        check(pump(master, caller, lambda c: "closing door..." in c.text()),
+        check(pump(master, caller, lambda c: "closing door..." in c.text(), WAIT),
               "Main.Tok: refusal shown to the caller")
         check("Maintenance is still running or was halted prematurely - closing door..." in caller.text(),
               "Main.Tok: the refusal line")
         check("Display ANSI Colors" not in caller.text(), "Main.Tok: nothing asked")
-        check(wait_exit(proc) == 0, "Main.Tok: exit code 0")
+        check(wait_exit(proc, WAIT) == 0, "Main.Tok: exit code 0")
         os.close(master)
     finally:
         os.remove(os.path.join(game, "main.tok"))
@@ -309,11 +226,7 @@ def main():
         test_maintenance_refusal(vagame, game)
     finally:
         shutil.rmtree(game, ignore_errors=True)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        return 1
-    print("all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -7,96 +7,12 @@ bytes decoded as CP437 as a BBS terminal would.
 Usage: terminal_e2e.py PATH/TO/vaecho
 """
 import os
-import pty
-import select
 import socket
 import subprocess
 import sys
-import time
 
-import pyte
-
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAIL:", what)
-
-
-class Caller:
-    """A caller's terminal: bytes in, a pyte screen out."""
-
-    def __init__(self, telnet=False):
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.Stream(self.screen)
-        self.raw = b""
-        self.telnet = telnet
-        self.held = b""
-
-    def feed(self, data):
-        self.raw += data
-        if self.telnet:
-            data = self.strip_telnet(self.held + data)
-        self.stream.feed(data.decode("cp437"))
-
-    def strip_telnet(self, data):
-        """What a telnet client shows: negotiation removed, IAC IAC as 0xFF."""
-        out = bytearray()
-        i = 0
-        self.held = b""
-        while i < len(data):
-            b = data[i]
-            if b != 0xFF:
-                out.append(b)
-                i += 1
-                continue
-            if i + 1 >= len(data):
-                self.held = data[i:]
-                break
-            verb = data[i + 1]
-            if verb == 0xFF:
-                out.append(0xFF)
-                i += 2
-            elif 0xFB <= verb <= 0xFE:
-                if i + 2 >= len(data):
-                    self.held = data[i:]
-                    break
-                i += 3
-            else:
-                i += 2
-        return bytes(out)
-
-    def text(self):
-        return "\n".join(self.screen.display)
-
-
-def pump(read_fd, caller, until, timeout=5.0):
-    """Reads from read_fd into caller until until(caller) holds or time runs out."""
-    end = time.time() + timeout
-    while time.time() < end:
-        if until(caller):
-            return True
-        ready, _, _ = select.select([read_fd], [], [], 0.05)
-        if ready:
-            try:
-                data = os.read(read_fd, 4096)
-            except OSError:
-                break
-            if not data:
-                break
-            caller.feed(data)
-    return until(caller)
-
-
-def wait_exit(proc, timeout=5.0):
-    try:
-        return proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_caller import Caller, check, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
 
 
 def common_checks(kind, caller):
@@ -109,11 +25,7 @@ def common_checks(kind, caller):
 
 
 def test_pty(binary):
-    master, slave = pty.openpty()
-    proc = subprocess.Popen([binary, "--stdio", "--ansi", "--minutes", "30"],
-                            stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
-                            close_fds=True, start_new_session=True)
-    os.close(slave)
+    proc, master = spawn_on_pty([binary, "--stdio", "--ansi", "--minutes", "30"])
     caller = Caller()
     check(pump(master, caller, lambda c: "> " in c.text()), "pty: prompt appears")
     common_checks("pty", caller)
@@ -133,20 +45,14 @@ def test_pty(binary):
     os.close(master)
 
     # Hang-up: the caller's side goes away; the door exits normally.
-    master, slave = pty.openpty()
-    proc = subprocess.Popen([binary, "--stdio"], stdin=slave, stdout=slave,
-                            stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
-    os.close(slave)
+    proc, master = spawn_on_pty([binary, "--stdio"])
     caller = Caller()
     pump(master, caller, lambda c: "> " in c.text())
     os.close(master)
     check(wait_exit(proc) == 0, "pty: hang-up ends the door with exit code 0")
 
     # SIGHUP counts as carrier loss, not death.
-    master, slave = pty.openpty()
-    proc = subprocess.Popen([binary, "--stdio"], stdin=slave, stdout=slave,
-                            stderr=subprocess.DEVNULL, close_fds=True, start_new_session=True)
-    os.close(slave)
+    proc, master = spawn_on_pty([binary, "--stdio"])
     pump(master, Caller(), lambda c: "> " in c.text())
     proc.send_signal(1)
     check(wait_exit(proc) == 0, "pty: SIGHUP ends the door with exit code 0")
@@ -186,11 +92,7 @@ def main():
     binary = sys.argv[1]
     test_pty(binary)
     test_socket(binary)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        return 1
-    print("all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":
