@@ -135,11 +135,12 @@ def test_maintenance_refusal(vagame, game):
         os.remove(os.path.join(game, "main.tok"))
 
 
-def tmux(*args):
-    return subprocess.run(["tmux", "-L", SOCKET_NAME] + list(args), capture_output=True, text=True)
-
-
-SOCKET_NAME = "va_door_e2e_%d" % os.getpid()
+def tmux(server, *args):
+    """A tmux command to a server of this run's own. Each test starts its own
+    server: a new session sent to one that kill-server is still taking down
+    dies with it."""
+    socket_name = "va_door_e2e_%d_%s" % (os.getpid(), server)
+    return subprocess.run(["tmux", "-L", socket_name] + list(args), capture_output=True, text=True)
 
 
 def test_tmux_local(vagame, game):
@@ -150,10 +151,10 @@ def test_tmux_local(vagame, game):
     rc_file = os.path.join(game, "rc.txt")
     command = "cd %s && VA_NOW=2024-03-05T14:00 VA_SEED=11 %s DOOR.SYS; echo $? > %s; sleep 30" % (
         game, vagame, rc_file)
-    tmux("new-session", "-d", "-s", "door", "-x", "80", "-y", "25", command)
+    tmux("door", "new-session", "-d", "-s", "door", "-x", "80", "-y", "25", command)
     try:
         def screen():
-            return tmux("capture-pane", "-p", "-t", "door").stdout
+            return tmux("door", "capture-pane", "-p", "-t", "door").stdout
 
         def wait_for(cond, timeout=10.0):
             end = time.time() + timeout
@@ -164,7 +165,7 @@ def test_tmux_local(vagame, game):
             return cond()
 
         def keys(*k):
-            tmux("send-keys", "-t", "door", *k)
+            tmux("door", "send-keys", "-t", "door", *k)
 
         check(wait_for(lambda: "Display ANSI Colors" in screen()), "local: ANSI question shown")
         check(wait_for(lambda: "FAY WRAY" in screen().splitlines()[-1]), "local: status line shows the caller")
@@ -190,7 +191,7 @@ def test_tmux_local(vagame, game):
               "local: the door ended")
         check(os.path.exists(rc_file) and open(rc_file).read().strip() == "0", "local: exit code 0")
     finally:
-        tmux("kill-server")
+        tmux("door", "kill-server")
 
 
 def test_tmux_refusal_stays_readable(vagame, game):
@@ -198,18 +199,18 @@ def test_tmux_refusal_stays_readable(vagame, game):
     the door has given the terminal back."""
     rc_file = os.path.join(game, "rc_refused.txt")
     command = "cd %s && %s NOPE.SYS; echo $? > %s; sleep 30" % (game, vagame, rc_file)
-    tmux("new-session", "-d", "-s", "refused", "-x", "80", "-y", "25", command)
+    tmux("refused", "new-session", "-d", "-s", "refused", "-x", "80", "-y", "25", command)
     try:
         end = time.time() + 10
         while time.time() < end and not (os.path.exists(rc_file) and open(rc_file).read().strip()):
             time.sleep(0.1)
         time.sleep(0.2)
-        shown = tmux("capture-pane", "-p", "-t", "refused").stdout
+        shown = tmux("refused", "capture-pane", "-p", "-t", "refused").stdout
         check(os.path.exists(rc_file) and open(rc_file).read().strip() == "0", "refused: exit code 0")
         check("PROBLEM: Door File: ./NOPE.SYS" in shown and "was not found in the directory" in shown,
               "refused: the problem is still on the terminal after the exit")
     finally:
-        tmux("kill-server")
+        tmux("refused", "kill-server")
 
 
 def main():
