@@ -12,24 +12,16 @@ namespace {
 
 using namespace maint_e2e;
 
-std::string Body(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 1; i < lines.size(); ++i) text += lines[i];
-  return text;
-}
-
 std::string FindReport(GameEditor& g, int empire, const std::string& part) {
   for (const auto& lines : g.Reports(empire))
-    if (Contains(Body(lines), part)) return Body(lines);
+    if (Contains(ReportBody(lines), part)) return ReportBody(lines);
   return "";
 }
 
 TEST(AssaultE2eTest, InvasionCapturesAWorldThatConvertsOverTheNextYears) {
   TempDir dir;
-  ASSERT_EQ(NewGame(dir.path()).exit_code, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeTwoPlayerGame(dir.path()));
   GameEditor g(dir.path());
-  g.MakePlayer(1, "ALICE", "Alician Reach");
-  g.MakePlayer(2, "BOB", "Bobbian League");
 
   // An unowned world becomes Bob's, away from his fleets; it has no defences.
   int world = 0;

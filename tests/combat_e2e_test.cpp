@@ -13,18 +13,10 @@ namespace {
 
 using namespace maint_e2e;
 
-std::string Body(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 1; i < lines.size(); ++i) text += lines[i];
-  return text;
-}
-
 TEST(CombatE2eTest, PatrolAtWarInterceptsAndBothSidesGetTheBattleReport) {
   TempDir dir;
-  ASSERT_EQ(NewGame(dir.path()).exit_code, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeTwoPlayerGame(dir.path()));
   GameEditor g(dir.path());
-  g.MakePlayer(1, "ALICE", "Alician Reach");
-  g.MakePlayer(2, "BOB", "Bobbian League");
   EmpireRecord alice = g.Empires()[0];
   alice.enemy[2] = true;
   g.SetEmpire(1, alice);
@@ -64,13 +56,17 @@ TEST(CombatE2eTest, PatrolAtWarInterceptsAndBothSidesGetTheBattleReport) {
   ASSERT_EQ(r.exit_code, 0) << r.out;
 
   std::string alice_battle, bob_battle;
-  for (const auto& lines : g.Reports(1))
-    if (Contains(Body(lines), "We successfully intercepted ") || Contains(Body(lines), "We managed to catch "))
-      alice_battle = Body(lines);
-  for (const auto& lines : g.Reports(2))
-    if (Contains(Body(lines), "Alician Reach") && Contains(Body(lines), "Fleet of \"Alician Reach\", (Empire #1) in Sector(" +
-                                                                         std::to_string(x) + "," + std::to_string(y) + "). "))
-      bob_battle = Body(lines);
+  for (const auto& lines : g.Reports(1)) {
+    std::string body = ReportBody(lines);
+    if (Contains(body, "We successfully intercepted ") || Contains(body, "We managed to catch ")) alice_battle = body;
+  }
+  for (const auto& lines : g.Reports(2)) {
+    std::string body = ReportBody(lines);
+    if (Contains(body, "Alician Reach") &&
+        Contains(body, "Fleet of \"Alician Reach\", (Empire #1) in Sector(" + std::to_string(x) + "," +
+                           std::to_string(y) + "). "))
+      bob_battle = body;
+  }
   ASSERT_FALSE(alice_battle.empty());
   ASSERT_FALSE(bob_battle.empty());
   EXPECT_TRUE(Contains(alice_battle, "of \"Bobbian League\", (Empire #2)")) << alice_battle;

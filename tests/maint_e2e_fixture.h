@@ -52,6 +52,13 @@ inline RunResult RunMaint(const std::string& dir, const std::vector<std::string>
 
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A report's text without its first line (who it is from), as one string.
+inline std::string ReportBody(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 1; i < lines.size(); ++i) text += lines[i];
+  return text;
+}
+
 inline void CopyDir(const std::string& from, const std::string& to) {
   for (const auto& entry : std::filesystem::directory_iterator(from))
     std::filesystem::copy(entry.path(), to + "/" + entry.path().filename().string(),
@@ -239,14 +246,20 @@ inline std::string SnapshotDifference(const std::string& a, const std::string& b
   }
 }
 
-// A game of four empires, two of them players with reports (one deleted)
-// and messages, a rogue-free rest, and a dead fleet record.
-inline void MakeAlteredGame(const std::string& path) {
+// A game of four empires made by vautil, empires 1 and 2 taken by players.
+inline void MakeTwoPlayerGame(const std::string& path) {
   RunResult r = NewGame(path);
   ASSERT_EQ(r.exit_code, 0) << r.out;
   GameEditor g(path);
   g.MakePlayer(1, "ALICE", "Alician Reach");
   g.MakePlayer(2, "BOB", "Bobbian League");
+}
+
+// A game of four empires, two of them players with reports (one deleted)
+// and messages, a rogue-free rest, and a dead fleet record.
+inline void MakeAlteredGame(const std::string& path) {
+  ASSERT_NO_FATAL_FAILURE(MakeTwoPlayerGame(path));
+  GameEditor g(path);
   g.AddReport(1, {"From your Fleet Command Center:", "First report.", "<end of transmission>"});
   int middle = g.AddReport(1, {"From your Fleet Command Center:", "Deleted report.", "<end of transmission>"});
   g.AddReport(2, {"From your Fleet Command Center:", "Bob's report.", "<end of transmission>"});

@@ -17,6 +17,7 @@
 #include "gamedb/record_file.h"
 #include "gamedb/text_records.h"
 #include "platform/game_dir.h"
+#include "tests/maint_e2e_fixture.h"
 #include "tests/support/run_program.h"
 
 namespace va {
@@ -59,12 +60,6 @@ std::vector<std::vector<std::string>> Reports(GameDir& dir, const EmpireRecord& 
   for (const TextItem& item : WalkTextChain<ReportChain>(store, empire).items)
     out.push_back(ReadItemLines<ReportChain>(store, item.record, item.line_count));
   return out;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 1; i < lines.size(); ++i) text += lines[i];
-  return text;
 }
 
 TEST(YearEndToEndTest, MoveColonyAndEconomyOverThreeYears) {
@@ -135,10 +130,7 @@ TEST(YearEndToEndTest, MoveColonyAndEconomyOverThreeYears) {
   ASSERT_TRUE(RecordFile<PlanetRecord>(dir, kPlanetFile).ReplaceAll(g.planets));
   ASSERT_TRUE(RecordFile<FleetRecord>(dir, kFleetFile).ReplaceAll(g.fleets));
 
-  RunOptions maint;
-  maint.cwd = tmp.path();
-  maint.env = {{"VA_SEED", "4242"}, {"VA_NOW", "2026-03-04T21:05"}, {"VA_TOKEN_WAIT_MS", "0"}};
-  auto ran = test::Run(Program("vamaint"), {"/I", "/Y=3"}, maint);
+  auto ran = maint_e2e::RunMaint(tmp.path(), {"/I", "/Y=3"});
   ASSERT_EQ(ran.exit_code, 0) << ran.out;
   EXPECT_NE(ran.out.find("Beginning the 52nd week of year 3002"), std::string::npos) << ran.out;
 
@@ -174,7 +166,7 @@ TEST(YearEndToEndTest, MoveColonyAndEconomyOverThreeYears) {
   auto reports = Reports(dir, after.empires[0]);
   int move_reports = 0, colony_reports = 0;
   for (const auto& r : reports) {
-    std::string body = Joined(r);
+    std::string body = maint_e2e::ReportBody(r);
     if (body.find("Move mission report: We have arrived at our destination and are awaiting new orders.") == 0) {
       ++move_reports;
       std::string heading = "From your 3rd Fleet, located in Sector(" + std::to_string(move_x) + "," +
