@@ -11,13 +11,12 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "gamedb/chains.h"
 #include "rules/rules_context.h"
 #include "rules/run_edges.h"
+#include "rules/test_game.h"
 #include "rules/year.h"
 
 namespace va {
@@ -41,26 +40,12 @@ struct Shape {
   int units;
 };
 
-WorkEntry Entry(WorkKind kind, int owner, int record, int number, int x, int y, double z, int seen) {
-  WorkEntry w;
-  w.owner = static_cast<uint8_t>(owner);
-  w.x = static_cast<uint8_t>(x);
-  w.y = static_cast<uint8_t>(y);
-  w.kind = kind;
-  w.in_system = std::lround(z) == 1;
-  w.record = record;
-  w.number = static_cast<uint16_t>(number);
-  w.seen_record = seen;
-  return w;
-}
-
 // Five worlds per empire on distinct sectors, the first one owned; then the
 // units: fleets and a few starbases per empire (at most 500 together), the
 // rest IPBMs.
-void BuildGame(GameState& game, MemorySeenMarks& seen, const Shape& shape, Rng& rng) {
-  game.header.empire_count = static_cast<uint8_t>(shape.empires);
-  game.header.year = 3000;
-  game.empires.assign(shape.empires, EmpireRecord{});
+void BuildGame(test::TestGame& t, const Shape& shape) {
+  GameState& game = t.game;
+  Rng& rng = t.rng;
   int size = game.MapSize();
   for (int e = 1; e <= shape.empires; ++e) {
     EmpireRecord& r = game.Empire(e);
@@ -76,18 +61,10 @@ void BuildGame(GameState& game, MemorySeenMarks& seen, const Shape& shape, Rng& 
       y = 1 + static_cast<int>(rng.Below(size));
     } while (used[static_cast<size_t>(y) * (size + 1) + x]);
     used[static_cast<size_t>(y) * (size + 1) + x] = true;
-    PlanetRecord p;
-    p.x = static_cast<uint8_t>(x);
-    p.y = static_cast<uint8_t>(y);
-    p.potential = static_cast<uint8_t>(20 + rng.Below(130));
-    p.production = p.potential / 2.0;
-    p.status = 2;
-    p.owner = static_cast<uint8_t>(n < shape.empires ? n + 1 : 0);
-    p.build[1] = static_cast<uint16_t>(rng.Below(5));
-    game.planets.push_back(p);
+    int potential = 20 + static_cast<int>(rng.Below(130));
+    t.AddPlanet(x, y, n < shape.empires ? n + 1 : 0, potential, potential / 2.0);
+    game.planets.back().build[1] = static_cast<uint16_t>(rng.Below(5));
   }
-  game.knowledge.assign(game.planets.size(), {});
-  game.IndexPlanets();
 
   int per_empire = std::min(500, shape.units / shape.empires);
   int bases = std::max(1, per_empire / 20);
@@ -97,28 +74,13 @@ void BuildGame(GameState& game, MemorySeenMarks& seen, const Shape& shape, Rng& 
       int x = 1 + static_cast<int>(rng.Below(size)), y = 1 + static_cast<int>(rng.Below(size));
       double z = rng.Below(2) ? 1.0 : 0.0;
       if (id <= bases) {
-        StarbaseRecord b;
-        b.base_id = static_cast<uint16_t>(id);
-        b.owner = static_cast<uint8_t>(e);
-        b.x = static_cast<uint8_t>(x);
-        b.y = static_cast<uint8_t>(y);
-        b.z = z;
+        StarbaseRecord& b = t.Base(t.AddBase(e, id, x, y, z));
         b.target_x = static_cast<uint8_t>(1 + rng.Below(size));
-        b.target_y = b.y;
         b.assignment = 0;
         b.in_transit = true;
-        VectorStore<StarbaseRecord> store(game.bases);
-        int k = AppendUnit<StarbaseChain>(store, game.Empire(e), b);
-        game.work.push_back(Entry(WorkKind::kStarbase, e, k, id, x, y, z, seen.Add()));
         continue;
       }
-      FleetRecord f;
-      f.fleet_id = static_cast<uint16_t>(id);
-      f.owner = static_cast<uint8_t>(e);
-      f.x = static_cast<uint8_t>(x);
-      f.y = static_cast<uint8_t>(y);
-      f.z = z;
-      f.destroyers = static_cast<uint16_t>(rng.Below(30));
+      FleetRecord& f = t.Fleet(t.AddFleet(e, id, x, y, z, static_cast<int>(rng.Below(30))));
       f.cruisers = static_cast<uint16_t>(rng.Below(10));
       f.scouts = static_cast<uint16_t>(rng.Below(3));
       f.etacs = static_cast<uint16_t>(rng.Below(2));
@@ -132,25 +94,15 @@ void BuildGame(GameState& game, MemorySeenMarks& seen, const Shape& shape, Rng& 
       f.target_y = static_cast<uint8_t>(1 + rng.Below(size));
       f.target_z = static_cast<uint8_t>(rng.Below(2));
       f.target_id = static_cast<uint16_t>(1 + rng.Below(per_empire));
-      VectorStore<FleetRecord> store(game.fleets);
-      int k = AppendUnit<FleetChain>(store, game.Empire(e), f);
-      game.work.push_back(Entry(WorkKind::kFleet, e, k, id, x, y, z, seen.Add()));
     }
   }
   for (int id = 1; placed < shape.units; ++placed, ++id) {
     int e = 1 + id % shape.empires;
-    IpbmRecord m;
-    m.ipbm_id = static_cast<uint16_t>(id);
-    m.owner = static_cast<uint8_t>(e);
-    m.x = static_cast<uint8_t>(1 + rng.Below(size));
-    m.y = static_cast<uint8_t>(1 + rng.Below(size));
-    m.target_x = static_cast<uint8_t>(1 + rng.Below(size));
-    m.target_y = static_cast<uint8_t>(1 + rng.Below(size));
-    VectorStore<IpbmRecord> store(game.ipbms);
-    int k = AppendUnit<IpbmChain>(store, game.Empire(e), m);
-    game.work.push_back(Entry(WorkKind::kIpbm, e, k, id, m.x, m.y, 0, seen.Add()));
+    int x = 1 + static_cast<int>(rng.Below(size)), y = 1 + static_cast<int>(rng.Below(size));
+    int target_x = 1 + static_cast<int>(rng.Below(size)), target_y = 1 + static_cast<int>(rng.Below(size));
+    t.AddIpbm(e, id, x, y, target_x, target_y);
   }
-  game.ReindexWork();
+  t.Ready();
 }
 
 long PeakKilobytes() {
@@ -160,15 +112,14 @@ long PeakKilobytes() {
 }
 
 void RunShape(const Shape& shape, int years) {
-  GameState game;
-  MemorySeenMarks seen;
-  Rng rng(kSeed);
-  BuildGame(game, seen, shape, rng);
+  test::TestGame t(shape.empires, kSeed);
+  BuildGame(t, shape);
+  // Reports are counted and log lines dropped, so the peak memory is the game's.
   CountingSink sink;
   NullConsole console;
   NullLog log;
-  RulesContext ctx(game, rng, sink, seen, console, log);
-  int units = static_cast<int>(game.work.size());
+  RulesContext ctx(t.game, t.rng, sink, t.seen, console, log);
+  int units = static_cast<int>(t.game.work.size());
   auto start = std::chrono::steady_clock::now();
   MergeGuardFleetsAtStart(ctx);
   for (int y = 0; y < years; ++y) RunGameYear(ctx);

@@ -1,6 +1,7 @@
 // A small game built in memory for the year's rules: empires, worlds,
-// fleets and starbases chained as the files chain them, with the work list,
-// and a rules context with a fixed seed that collects reports and log lines.
+// fleets, starbases and IPBMs chained as the files chain them, with the work
+// list, and a rules context with a fixed seed that collects reports and log
+// lines. Header-only and free of gtest, so the benchmarks build on it too.
 #pragma once
 
 #include <cmath>
@@ -77,6 +78,21 @@ class TestGame {
     VectorStore<StarbaseRecord> store(game.bases);
     int k = AppendUnit<StarbaseChain>(store, game.Empire(owner), b);
     AddEntry(WorkKind::kStarbase, owner, k, id, x, y, z);
+    return k;
+  }
+
+  // An IPBM at (x, y) on its way to (target_x, target_y).
+  int AddIpbm(int owner, int id, int x, int y, int target_x, int target_y) {
+    IpbmRecord m;
+    m.ipbm_id = static_cast<uint16_t>(id);
+    m.owner = static_cast<uint8_t>(owner);
+    m.x = static_cast<uint8_t>(x);
+    m.y = static_cast<uint8_t>(y);
+    m.target_x = static_cast<uint8_t>(target_x);
+    m.target_y = static_cast<uint8_t>(target_y);
+    VectorStore<IpbmRecord> store(game.ipbms);
+    int k = AppendUnit<IpbmChain>(store, game.Empire(owner), m);
+    AddEntry(WorkKind::kIpbm, owner, k, id, x, y, 0);
     return k;
   }
 
