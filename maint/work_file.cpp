@@ -33,19 +33,31 @@ WorkRecord WorkFile::Read(int record) {
 void WorkFile::Write(int record, const WorkRecord& marks) {
   if (record < 1 || record > Size()) return;
   marks_[record - 1] = marks;
-  WriteRecord(record);
+  MarkChanged(record);
 }
 
 int WorkFile::Add() {
   marks_.emplace_back();
-  WriteRecord(Size());
+  MarkChanged(Size());
   return Size();
 }
 
-void WorkFile::WriteRecord(int record) {
-  if (!open_) return;
-  auto bytes = marks_[record - 1].Encode();
-  if (ctx_.dir.WriteAt(kWorkFile, static_cast<int64_t>(record - 1) * WorkRecord::kSize, bytes)) {
+void WorkFile::MarkChanged(int record) {
+  if (changed_first_ == 0 || record < changed_first_) changed_first_ = record;
+  if (record > changed_last_) changed_last_ = record;
+}
+
+void WorkFile::Flush() {
+  if (!open_ || changed_first_ == 0) return;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(changed_last_ - changed_first_ + 1) * WorkRecord::kSize);
+  for (int k = changed_first_; k <= changed_last_; ++k) {
+    auto record = marks_[k - 1].Encode();
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  const int64_t offset = static_cast<int64_t>(changed_first_ - 1) * WorkRecord::kSize;
+  changed_first_ = changed_last_ = 0;
+  if (ctx_.dir.WriteAt(kWorkFile, offset, bytes)) {
     ctx_.FileChanged();
     return;
   }

@@ -1,6 +1,7 @@
 // The work file Main.Tem: one 25-byte WorkRecord of sighting marks per
-// work-list object. The marks are read from a copy in memory; every change is
-// written through to the file.
+// work-list object. The marks are read from a copy in memory; the records
+// changed since the last flush go to the file in one write (once a week), so
+// that marking a sighting or a move costs no file operation of its own.
 #pragma once
 
 #include <vector>
@@ -27,15 +28,18 @@ class WorkFile : public SeenMarks {
   WorkRecord Read(int record) override;
   void Write(int record, const WorkRecord& marks) override;
   int Add() override;
+  void Flush() override;
   int Size() const { return static_cast<int>(marks_.size()); }
 
  private:
-  void WriteRecord(int record);
+  void MarkChanged(int record);
   MaintContext& ctx_;
   MaintOutput& out_;
   std::vector<WorkRecord> marks_;
   bool open_ = false;
   bool write_error_reported_ = false;
+  int changed_first_ = 0;  // records changed since the last flush, 0 = none
+  int changed_last_ = 0;
 };
 
 }  // namespace va

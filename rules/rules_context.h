@@ -38,6 +38,9 @@ class SeenMarks {
   virtual void Clear(int record) { Write(record, WorkRecord{}); }
   // A record for an object that joins the work list; returns its number.
   virtual int Add() = 0;
+  // Puts what changed since the last flush into the work file (the weekly
+  // loop calls it at the end of every week).
+  virtual void Flush() {}
 };
 
 class MemorySeenMarks : public SeenMarks {

@@ -54,6 +54,7 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.Line("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
       if (game.work[i].alive) RunObjectWeek(ctx, directory, i);
+    ctx.seen.Flush();
   }
   ctx.console.ClearWindow();
 }
