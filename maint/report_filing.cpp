@@ -7,21 +7,54 @@
 namespace va {
 namespace {
 
-// results.dat, with every write counted as a change of the file.
+// results.dat as one report is filed: the new item's records are collected
+// and written in one go, before the old last report is linked to them (so a
+// crash never leaves a link to records that are not there). Every write is
+// counted as a change of the file.
 class ReportStore {
  public:
-  ReportStore(MaintContext& ctx) : ctx_(ctx), file_(ctx.dir, kReportFile) {}
-  int Count() const { return file_.Count(); }
-  bool Read(int k, ReportRecord& r) const { return file_.Read(k, r); }
+  explicit ReportStore(MaintContext& ctx) : ctx_(ctx), file_(ctx.dir, kReportFile), on_disk_(file_.Count()) {}
+  int Count() const { return on_disk_ + static_cast<int>(pending_.size()); }
+  bool Read(int k, ReportRecord& r) const {
+    if (k > on_disk_ && k <= Count()) {
+      r = pending_[k - on_disk_ - 1];
+      return true;
+    }
+    return file_.Read(k, r);
+  }
   bool Write(int k, const ReportRecord& r) {
-    bool ok = file_.Write(k, r);
-    if (ok) ctx_.FileChanged();
-    return ok;
+    if (k == Count() + 1) {
+      pending_.push_back(r);
+      return true;
+    }
+    if (k > on_disk_ && k <= Count()) {
+      pending_[k - on_disk_ - 1] = r;
+      return true;
+    }
+    if (!Flush() || !file_.Write(k, r)) return false;
+    ctx_.FileChanged();
+    return true;
+  }
+  bool Flush() {
+    if (pending_.empty()) return true;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(pending_.size() * ReportRecord::kSize);
+    for (const ReportRecord& r : pending_) {
+      auto b = r.Encode();
+      bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    if (!ctx_.dir.WriteAt(kReportFile, static_cast<int64_t>(on_disk_) * ReportRecord::kSize, bytes)) return false;
+    ctx_.FileChanged();
+    on_disk_ += static_cast<int>(pending_.size());
+    pending_.clear();
+    return true;
   }
 
  private:
   MaintContext& ctx_;
   RecordFile<ReportRecord> file_;
+  int on_disk_;
+  std::vector<ReportRecord> pending_;
 };
 
 constexpr size_t kMaxItemLines = 255;  // the line count is a byte
@@ -49,7 +82,10 @@ void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
   ReportRecord common;
   common.year = game_.header.year;
   ReportStore store(ctx_);
-  if (AppendTextItem<ReportChain>(store, game_.Empire(empire), item, common) != 0) return;
+  EmpireRecord& addressee = game_.Empire(empire);
+  const EmpireRecord before = addressee;
+  if (AppendTextItem<ReportChain>(store, addressee, item, common) != 0 && store.Flush()) return;
+  addressee = before;
   failed_ = true;
   out_.ShowAndLog("Unable to write to disk");
   out_.ShowAndLog("Maintenance aborting");
