@@ -66,6 +66,8 @@ TEST(GameStateTest, RemovingAGuardFleetClearsTheEscortAndUnlinks) {
   wb.kind = WorkKind::kStarbase;
   wb.record = 1;
   wb.number = 1;
+  wb.x = wb.y = 5;
+  wb.in_system = true;
   g.work.push_back(wb);
   g.ReindexWork();
 

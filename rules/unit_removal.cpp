@@ -10,8 +10,10 @@ void RemoveFleet(GameState& game, int entry_index) {
   game.KillWorkEntry(entry_index);
   FleetRecord& f = game.FleetOf(w);
   if (f.mission == 4) {
-    for (const WorkEntry& b : game.work) {
-      if (!b.alive || b.kind != WorkKind::kStarbase || b.owner != w.owner) continue;
+    // Only a base in the fleet's own place can name it as its escort.
+    for (int index : game.places.At(f.x, f.y, InSystem(f.z))) {
+      const WorkEntry& b = game.work[index];
+      if (b.kind != WorkKind::kStarbase || b.owner != w.owner) continue;
       StarbaseRecord& base = game.BaseOf(b);
       if (base.x == f.x && base.y == f.y && InSystem(base.z) == InSystem(f.z) && base.escort_fleet_id == f.fleet_id)
         base.escort_fleet_id = 0;
