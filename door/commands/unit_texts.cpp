@@ -69,10 +69,9 @@ std::string MissionText(const FleetRecord& f) {
 std::string RulesOfEngagementText(int roe) { return roe >= 0 && roe <= kMaxRoe ? kRoeTexts[roe] : ""; }
 
 int MinimumRulesOfEngagement(int mission) {
-  return mission == kMissionPatrol || mission == kMissionGuardStarbase || mission == kMissionGuardWorld ||
-                 mission == kMissionBombard
-             ? 1
-             : 0;
+  // The missions the door will not fly without rules of engagement.
+  const MissionInfo* info = FindMission(mission);
+  return info && info->menu_asks_roe ? 1 : 0;
 }
 
 std::string StarbaseOperationText(const StarbaseRecord& b, bool listForm) {
