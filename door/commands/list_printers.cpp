@@ -74,7 +74,7 @@ void BriefPlanetRow(DoorSession& s, const PlanetRecord& p) {
 
 int FleetYears(const FleetRecord& f) {
   if (f.mission == kMissionNone) return 0;
-  return TravelYears(f, f.target_x, f.target_y, f.target_z, true);
+  return TravelYears(f, f.target_x, f.target_y, FleetTargetDepth(f), true);
 }
 
 void BriefFleetRow(DoorSession& s, const FleetRecord& f) {

@@ -103,7 +103,7 @@ int SelectRulesOfEngagement(DoorSession& s, const FleetRecord& fleet, int minimu
 
 void SetFleetSpeed(DoorSession& s, FleetRecord& fleet) {
   fleet.max_speed = MaxSpeed(fleet);
-  if (fleet.mission == kMissionNone || AtTarget(PlaceOf(fleet), fleet.target_x, fleet.target_y, fleet.target_z)) {
+  if (fleet.mission == kMissionNone || AtTarget(PlaceOf(fleet), fleet.target_x, fleet.target_y, FleetTargetDepth(fleet))) {
     fleet.speed = 0;
     return;
   }
