@@ -4,12 +4,21 @@
 
 #include "door/door_main.h"
 #include "door/signals.h"
+#include "gamedb/version.h"
 
 int main(int argc, char** argv) {
   va::InstallDoorSignals();
   const va::DoorArgs args = va::ParseDoorArgs(argc, argv);
   if (!args.ok) {
     std::fprintf(stderr, "%s\n", args.error.c_str());
+    return 0;
+  }
+  if (args.help) {
+    std::fputs(va::DoorUsage(), stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::printf("vagame (Vorathi Ascendra) %s\n", va::kGameVersion);
     return 0;
   }
   auto clock = va::MakeSystemClock();
