@@ -1,4 +1,6 @@
 // vagame: builds the real platform objects and runs one call.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,5 +31,9 @@ int main(int argc, char** argv) {
   va::SystemLineOpener opener;
   va::ChosenLink line(opener);
   va::DoorSession session(*clock, rng, dir, *console, line);
-  return va::RunDoor(session, args, line, env);
+  const int code = va::RunDoor(session, args, line, env);
+  // A terminal console printed its notes on the terminal when it closed.
+  const bool onTerminal = dynamic_cast<va::TerminalConsole*>(console.get()) != nullptr && isatty(STDERR_FILENO);
+  va::ReportExitNotes(*console, stderr, onTerminal);
+  return code;
 }
