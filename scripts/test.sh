@@ -14,7 +14,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   cmake_flags+=(-DVA_SANITIZE=ON)
 fi
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect tmux)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect tmux man-db)
 source scripts/ensure-packages.sh
 
 jobs=$(nproc)
