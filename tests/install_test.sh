@@ -17,7 +17,7 @@ done
 for page in man6/vagame.6 man6/vamaint.6 man6/vautil.6 man6/vafix.6 man1/vadump.1; do
   f="$work/inst/share/man/$page"
   [[ -f "$f" ]] || { echo "missing manual page: $page"; exit 1; }
-  warnings="$(MANWIDTH=80 man -l -Tutf8 "$f" 2>&1 >/dev/null || true)"
+  warnings="$(groff -man -Tutf8 -ww -z "$f" 2>&1 || true)"
   [[ -z "$warnings" ]] || { echo "$page: $warnings"; exit 1; }
   MANWIDTH=80 man -l "$f" 2>/dev/null | grep -q "EXIT STATUS" || { echo "$page has no exit status"; exit 1; }
 done
