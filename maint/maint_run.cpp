@@ -130,15 +130,16 @@ int ProcessAndSave(MaintRun& run) {
   RulesContext rules(run.game, run.ctx.rng, run.filer, run.work_file, run.ctx.console, run.out);
   MergeGuardFleetsAtStart(rules);  // prints its own progress line
   if (run.sw.close_game) ConvertUnownedToRogues(rules);
-  if (run.filer.failed()) return AbortOnReportFailure(run);
+  if (!run.filer.Flush()) return AbortOnReportFailure(run);
 
   for (int y = 0; y < run.sw.years && run.game.header.year < 65535; ++y) {
     RunGameYear(rules);
     ++run.years_played;
-    if (run.filer.failed()) return AbortOnReportFailure(run);
+    if (!run.filer.Flush()) return AbortOnReportFailure(run);
   }
   CleanUpAfterLastYear(rules);
-  if (run.filer.failed()) return AbortOnReportFailure(run);
+  // Every report is on disk and linked before player.dat points at it.
+  if (!run.filer.Close()) return AbortOnReportFailure(run);
 
   run.work_file.CloseAndDelete();
   if (!SaveGame(run)) {
@@ -237,7 +238,7 @@ int RunSteps(MaintRun& run, const SwitchParse& parse) {
     run.ReleaseRunTokens(keep_markers);
     return kMaintAborted;
   }
-  if (run.filer.failed()) return AbortOnReportFailure(run);
+  if (!run.filer.Flush()) return AbortOnReportFailure(run);
   return ProcessAndSave(run);
 }
 

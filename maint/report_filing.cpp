@@ -1,69 +1,28 @@
 #include "maint/report_filing.h"
 
+#include <algorithm>
+
 #include "gamedb/chains.h"
 #include "gamedb/file_names.h"
-#include "gamedb/record_file.h"
 
 namespace va {
 namespace {
-
-// results.dat as one report is filed: the new item's records are collected
-// and written in one go, before the old last report is linked to them (so a
-// crash never leaves a link to records that are not there). Every write is
-// counted as a change of the file.
-class ReportStore {
- public:
-  explicit ReportStore(MaintContext& ctx) : ctx_(ctx), file_(ctx.dir, kReportFile), on_disk_(file_.Count()) {}
-  int Count() const { return on_disk_ + static_cast<int>(pending_.size()); }
-  bool Read(int k, ReportRecord& r) const {
-    if (k > on_disk_ && k <= Count()) {
-      r = pending_[k - on_disk_ - 1];
-      return true;
-    }
-    return file_.Read(k, r);
-  }
-  bool Write(int k, const ReportRecord& r) {
-    if (k == Count() + 1) {
-      pending_.push_back(r);
-      return true;
-    }
-    if (k > on_disk_ && k <= Count()) {
-      pending_[k - on_disk_ - 1] = r;
-      return true;
-    }
-    if (!Flush() || !file_.Write(k, r)) return false;
-    ctx_.FileChanged();
-    return true;
-  }
-  bool Flush() {
-    if (pending_.empty()) return true;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(pending_.size() * ReportRecord::kSize);
-    for (const ReportRecord& r : pending_) {
-      auto b = r.Encode();
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-    if (!ctx_.dir.WriteAt(kReportFile, static_cast<int64_t>(on_disk_) * ReportRecord::kSize, bytes)) return false;
-    ctx_.FileChanged();
-    on_disk_ += static_cast<int>(pending_.size());
-    pending_.clear();
-    return true;
-  }
-
- private:
-  MaintContext& ctx_;
-  RecordFile<ReportRecord> file_;
-  int on_disk_;
-  std::vector<ReportRecord> pending_;
-};
 
 constexpr size_t kMaxItemLines = 255;  // the line count is a byte
 
 }  // namespace
 
-void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
-  if (failed_ || empire < 1 || empire > game_.EmpireCount() || lines.empty()) return;
-  if (game_.Empire(empire).ownership != kPlayer) return;
+void ReportFiler::Fail() {
+  failed_ = true;
+  block_.clear();
+  relinks_.clear();
+  file_.Close();
+  out_.ShowAndLog("Unable to write to disk");
+  out_.ShowAndLog("Maintenance aborting");
+}
+
+bool ReportFiler::Open() {
+  if (file_.is_open()) return true;
   if (!ctx_.dir.Exists(kReportFile)) {
     bool any_chain = false;
     for (const EmpireRecord& e : game_.empires) any_chain = any_chain || e.first_report != 0;
@@ -73,25 +32,115 @@ void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
     }
     if (ctx_.dir.ReplaceAll(kReportFile, {})) ctx_.FileChanged();
   }
-  std::vector<std::string> item = lines;
-  if (item.size() > kMaxItemLines) {
-    // Keep the closing line of an overlong report.
-    item.resize(kMaxItemLines - 1);
-    item.push_back(lines.back());
+  file_ = ctx_.dir.OpenForUpdate(kReportFile);
+  int64_t size = file_.Size();
+  if (size < 0) {
+    file_.Close();
+    return false;
   }
-  ReportRecord common;
-  common.year = game_.header.year;
-  ReportStore store(ctx_);
-  EmpireRecord& addressee = game_.Empire(empire);
-  const EmpireRecord before = addressee;
-  if (AppendTextItem<ReportChain>(store, addressee, item, common) != 0 && store.Flush()) {
-    ++filed_;
+  on_disk_ = static_cast<int>(size / static_cast<int64_t>(ReportRecord::kSize));
+  tails_.assign(game_.empires.size() + 1, Tail{});
+  return true;
+}
+
+// The empire's last report, read from the file the first time it is needed
+// (or when its link no longer names the record known).
+void ReportFiler::KnowTail(int empire, Tail& tail) {
+  const EmpireRecord& e = game_.Empire(empire);
+  int last = e.last_report;
+  if (tail.number != 0 && tail.number == last) return;
+  tail = Tail{};
+  tail.number = last;
+  int count = on_disk_ + static_cast<int>(block_.size() / ReportRecord::kSize);
+  if (e.first_report == 0 || last < 1 || last > count) return;
+  if (last > on_disk_) {
+    size_t at = static_cast<size_t>(last - on_disk_ - 1) * ReportRecord::kSize;
+    tail.record = ReportRecord::Decode(Bytes(block_.data() + at, ReportRecord::kSize));
+    tail.exists = true;
     return;
   }
-  addressee = before;
-  failed_ = true;
-  out_.ShowAndLog("Unable to write to disk");
-  out_.ShowAndLog("Maintenance aborting");
+  std::array<uint8_t, ReportRecord::kSize> bytes;
+  tail.exists = file_.ReadAt(static_cast<int64_t>(last - 1) * ReportRecord::kSize, bytes);
+  if (tail.exists) tail.record = ReportRecord::Decode(Bytes(bytes.data(), bytes.size()));
+}
+
+void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
+  if (failed_ || empire < 1 || empire > game_.EmpireCount() || lines.empty()) return;
+  if (game_.Empire(empire).ownership != kPlayer) return;
+  if (!Open()) return Fail();
+  size_t count = std::min(lines.size(), kMaxItemLines);
+  Tail& tail = tails_[empire];
+  KnowTail(empire, tail);
+
+  EmpireRecord& addressee = game_.Empire(empire);
+  const int k = on_disk_ + static_cast<int>(block_.size() / ReportRecord::kSize) + 1;
+  ReportRecord common;
+  common.year = game_.header.year;
+  common.line_count = static_cast<uint8_t>(count);
+  common.prev_link = tail.exists ? tail.number : 0;
+  common.next_link = 0;
+  ReportRecord head;
+  for (size_t i = 0; i < count; ++i) {
+    // An overlong report keeps its closing line.
+    ReportRecord r = common;
+    r.text = i + 1 == count ? lines.back() : lines[i];
+    auto bytes = r.Encode();
+    block_.insert(block_.end(), bytes.begin(), bytes.end());
+    if (i == 0) head = std::move(r);
+  }
+  if (tail.exists) {
+    tail.record.next_link = k;
+    if (tail.number > on_disk_) {
+      auto bytes = tail.record.Encode();
+      std::copy(bytes.begin(), bytes.end(),
+                block_.begin() + static_cast<ptrdiff_t>(tail.number - on_disk_ - 1) * ReportRecord::kSize);
+    } else {
+      relinks_.push_back({tail.number, tail.record});
+    }
+  } else {
+    addressee.first_report = k;
+  }
+  addressee.last_report = k;
+  tail.number = k;
+  tail.exists = true;
+  tail.record = std::move(head);
+  ++filed_;
+  if (block_.size() >= kBlockBytes) Flush();
+}
+
+bool ReportFiler::Flush() {
+  if (failed_) return false;
+  if (!file_.is_open()) return true;
+  if (!block_.empty()) {
+    if (!file_.WriteAt(static_cast<int64_t>(on_disk_) * ReportRecord::kSize, block_)) {
+      Fail();
+      return false;
+    }
+    ctx_.FileChanged();
+    on_disk_ += static_cast<int>(block_.size() / ReportRecord::kSize);
+    block_.clear();
+  }
+  // Only now that the records are there do the old last reports point at them.
+  for (const Relink& r : relinks_) {
+    auto bytes = r.record.Encode();
+    if (!file_.WriteAt(static_cast<int64_t>(r.number - 1) * ReportRecord::kSize, bytes)) {
+      Fail();
+      return false;
+    }
+    ctx_.FileChanged();
+  }
+  relinks_.clear();
+  return true;
+}
+
+bool ReportFiler::Close() {
+  bool ok = Flush();
+  if (file_.is_open() && !file_.Close() && ok) {
+    Fail();
+    ok = false;
+  }
+  tails_.clear();
+  return ok;
 }
 
 std::vector<std::string> ComposeNotice(std::string_view text) {

@@ -4,14 +4,25 @@
 // run). Only player-controlled empires receive reports. A write error is
 // fatal to the run: the filer stops filing and the driver ends with exit
 // code 1.
+//
+// results.dat is opened once per run (maintenance holds Main.Tok, so no other
+// program writes it meanwhile); its record count and each empire's last
+// report are kept in memory, and the new records are composed in memory and
+// written in large blocks. A block goes to the file before the old last
+// reports on disk are linked to it, so every link on disk points at records
+// that are there. Whatever is in memory when a run dies is covered by the
+// backups taken before Move.Tok.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gamedb/text_records.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
+#include "platform/game_dir.h"
 #include "rules/game_state.h"
 #include "rules/report_composer.h"
 
@@ -21,15 +32,42 @@ class ReportFiler : public ReportSink {
  public:
   ReportFiler(MaintContext& ctx, MaintOutput& out, GameState& game) : ctx_(ctx), out_(out), game_(game) {}
   void Deliver(int empire, const std::vector<std::string>& lines) override;
+  // Writes the reports held in memory and links them on disk. False (and
+  // failed()) when a write failed.
+  bool Flush();
+  // Flushes and closes results.dat; the next report opens it again.
+  bool Close();
   // A report could not be written ("Unable to write to disk" was logged).
   bool failed() const { return failed_; }
   // Reports filed so far in this run.
   int filed() const { return filed_; }
 
+  // Bytes of new records held before they are written.
+  static constexpr size_t kBlockBytes = 1 << 20;
+
  private:
+  // The last report of an empire's chain as this run knows it.
+  struct Tail {
+    int number = 0;         // its record number; 0 = not looked at yet
+    bool exists = false;    // the chain has a readable last report there
+    ReportRecord record;    // its contents, with the newest link
+  };
+  struct Relink {
+    int number;             // a record on disk
+    ReportRecord record;    // with its new link
+  };
+  bool Open();
+  void KnowTail(int empire, Tail& tail);
+  void Fail();
+
   MaintContext& ctx_;
   MaintOutput& out_;
   GameState& game_;
+  GameFile file_;
+  int on_disk_ = 0;              // records in the file
+  std::vector<uint8_t> block_;   // records on_disk_ + 1 ... not yet written
+  std::vector<Tail> tails_;      // [empire]
+  std::vector<Relink> relinks_;  // old last reports on disk to link to the block
   bool failed_ = false;
   int filed_ = 0;
 };

@@ -35,6 +35,7 @@ TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
   filer.Deliver(1, {"From A:", "one", "<end of transmission>"});
   filer.Deliver(2, {"From B:", "<end of transmission>"});
   filer.Deliver(1, {"From C:", "<end of transmission>"});
+  EXPECT_TRUE(filer.Close());
   EXPECT_FALSE(filer.failed());
 
   RecordFile<ReportRecord> file(dir, kReportFile);

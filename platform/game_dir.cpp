@@ -26,6 +26,7 @@ GameDir::GameDir(std::string path) : path_(path.empty() ? "." : std::move(path))
 }
 
 bool GameDir::IsDirectory() const {
+  Called();
   struct stat st {};
   return stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -38,8 +39,10 @@ void GameDir::SetError(std::string_view what) const {
 
 std::vector<std::string> GameDir::List() const {
   std::vector<std::string> names;
+  Called();
   DIR* dir = opendir(path_.c_str());
   if (!dir) return names;
+  Called(2);  // the listing's end and the close
   while (dirent* e = readdir(dir)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     names.emplace_back(e->d_name);
@@ -49,6 +52,7 @@ std::vector<std::string> GameDir::List() const {
 }
 
 bool GameDir::EntryExists(const std::string& file) const {
+  Called();
   struct stat st;
   return lstat(Join(file).c_str(), &st) == 0;
 }
@@ -56,6 +60,7 @@ bool GameDir::EntryExists(const std::string& file) const {
 void GameDir::Rescan(bool force) const {
   struct stat st;
   DirStamp now;
+  Called();
   bool stamped = stat(path_.c_str(), &st) == 0;
   if (stamped) {
     now = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
@@ -126,6 +131,7 @@ int64_t GameDir::Size(std::string_view name) const {
   std::string real = FindName(name);
   if (real.empty()) return -1;
   struct stat st;
+  Called();
   if (stat(Join(real).c_str(), &st) != 0) {
     SetError("stat");
     return -1;
@@ -140,6 +146,7 @@ int GameDir::OpenForReading(std::string_view name) const {
     if (matches == 0) last_error_ = std::string(name) + ": not found";
     return -1;
   }
+  Called(2);  // the open and the caller's close
   int fd = open(Join(real).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) SetError("open");
   return fd;
@@ -151,6 +158,7 @@ bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
   if (fd < 0) return false;
   uint8_t buffer[65536];
   for (;;) {
+    Called();
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -170,6 +178,7 @@ bool GameDir::ReadAt(std::string_view name, int64_t offset, std::span<uint8_t> b
   if (fd < 0) return false;
   size_t done = 0;
   while (done < bytes.size()) {
+    Called();
     ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -180,9 +189,10 @@ bool GameDir::ReadAt(std::string_view name, int64_t offset, std::span<uint8_t> b
   return done == bytes.size();
 }
 
-static bool WriteFully(int fd, const uint8_t* data, size_t size, int64_t offset) {
+static bool WriteFully(int fd, const uint8_t* data, size_t size, int64_t offset, uint64_t& calls) {
   size_t done = 0;
   while (done < size) {
+    ++calls;
     ssize_t n = offset >= 0 ? pwrite(fd, data + done, size - done, offset + static_cast<int64_t>(done))
                             : write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
@@ -195,12 +205,13 @@ static bool WriteFully(int fd, const uint8_t* data, size_t size, int64_t offset)
 bool GameDir::WriteAt(std::string_view name, int64_t offset, std::span<const uint8_t> bytes) {
   std::string path = PathFor(name);
   if (path.empty()) return false;
+  Called(2);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError("open");
     return false;
   }
-  bool ok = WriteFully(fd, bytes.data(), bytes.size(), offset);
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), offset, calls_);
   if (!ok) SetError("write");
   if (close(fd) != 0 && ok) {
     SetError("close");
@@ -212,13 +223,14 @@ bool GameDir::WriteAt(std::string_view name, int64_t offset, std::span<const uin
 int64_t GameDir::Append(std::string_view name, std::span<const uint8_t> bytes) {
   std::string path = PathFor(name);
   if (path.empty()) return -1;
+  Called(3);  // open, seek, close
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError("open");
     return -1;
   }
   off_t at = lseek(fd, 0, SEEK_END);
-  bool ok = at >= 0 && WriteFully(fd, bytes.data(), bytes.size(), -1);
+  bool ok = at >= 0 && WriteFully(fd, bytes.data(), bytes.size(), -1, calls_);
   if (!ok) SetError("write");
   if (close(fd) != 0) ok = false;
   return ok ? at : -1;
@@ -228,6 +240,9 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
   std::string target = PathFor(name);
   if (target.empty()) return false;
   std::string temp = Join("." + LowerName(name) + ".tmp." + std::to_string(getpid()));
+  // open, stat, mode, owner, fsync, close, rename; the directory's open,
+  // fsync and close
+  Called(10);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetError("create");
@@ -240,7 +255,7 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
       // Keeping the owner needs privileges; the group is enough for a BBS.
     }
   }
-  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1);
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1, calls_);
   if (!ok) SetError("write");
   if (ok && fsync(fd) != 0) {
     SetError("fsync");
@@ -271,13 +286,14 @@ GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<
   std::string real;
   if (Lookup(name, real) > 0) return CreateResult::kExists;
   std::string path = Join(LowerName(name));
+  Called(2);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return CreateResult::kExists;
     SetError("create");
     return CreateResult::kFailed;
   }
-  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1);
+  bool ok = WriteFully(fd, bytes.data(), bytes.size(), -1, calls_);
   close(fd);
   if (!ok) {
     SetError("write");
@@ -293,6 +309,7 @@ bool GameDir::Remove(std::string_view name) {
     last_error_ = std::string(name) + ": not found";
     return false;
   }
+  Called();
   if (unlink(Join(real).c_str()) != 0) {
     SetError("unlink");
     return false;
@@ -308,6 +325,7 @@ bool GameDir::Rename(std::string_view from, std::string_view to) {
   }
   std::string target = PathFor(to);
   if (target.empty()) return false;
+  Called();
   if (rename(Join(source).c_str(), target.c_str()) != 0) {
     SetError("rename");
     return false;
@@ -323,6 +341,7 @@ bool GameDir::Copy(std::string_view from, std::string_view to) {
 bool GameDir::Identity(std::string_view name, uint64_t& device, uint64_t& inode) const {
   std::string real = FindName(name);
   struct stat st;
+  Called();
   if (real.empty() || stat(Join(real).c_str(), &st) != 0) return false;
   device = st.st_dev;
   inode = st.st_ino;
@@ -331,8 +350,74 @@ bool GameDir::Identity(std::string_view name, uint64_t& device, uint64_t& inode)
 
 uint64_t GameDir::FreeBytes() const {
   struct statvfs vfs;
+  Called();
   if (statvfs(path_.c_str(), &vfs) != 0) return 0;
   return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+GameFile GameDir::OpenForUpdate(std::string_view name) {
+  std::string path = PathFor(name);
+  if (path.empty()) return GameFile();
+  Called();
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError("open");
+    return GameFile();
+  }
+  return GameFile(this, fd);
+}
+
+GameFile::GameFile(GameFile&& other) noexcept : dir_(other.dir_), fd_(other.fd_) { other.fd_ = -1; }
+
+GameFile& GameFile::operator=(GameFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    dir_ = other.dir_;
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int64_t GameFile::Size() const {
+  if (fd_ < 0) return -1;
+  dir_->Called();
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    dir_->SetError("stat");
+    return -1;
+  }
+  return st.st_size;
+}
+
+bool GameFile::ReadAt(int64_t offset, std::span<uint8_t> bytes) const {
+  if (fd_ < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    dir_->Called();
+    ssize_t n = pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done != bytes.size()) dir_->last_error_ = "short read";
+  return done == bytes.size();
+}
+
+bool GameFile::WriteAt(int64_t offset, std::span<const uint8_t> bytes) {
+  if (fd_ < 0) return false;
+  if (WriteFully(fd_, bytes.data(), bytes.size(), offset, dir_->calls_)) return true;
+  dir_->SetError("write");
+  return false;
+}
+
+bool GameFile::Close() {
+  if (fd_ < 0) return true;
+  dir_->Called();
+  bool ok = close(fd_) == 0;
+  if (!ok) dir_->SetError("close");
+  fd_ = -1;
+  return ok;
 }
 
 uint64_t AvailableMemoryBytes() {

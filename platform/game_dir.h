@@ -12,6 +12,36 @@
 
 namespace va {
 
+class GameDir;
+
+// A game file held open for a run of reads and writes at offsets: one
+// directory lookup and one open for the whole run instead of one per access.
+// Counts its system calls on the directory it came from.
+class GameFile {
+ public:
+  GameFile() = default;
+  GameFile(GameFile&& other) noexcept;
+  GameFile& operator=(GameFile&& other) noexcept;
+  GameFile(const GameFile&) = delete;
+  GameFile& operator=(const GameFile&) = delete;
+  ~GameFile() { Close(); }
+
+  bool is_open() const { return fd_ >= 0; }
+  // Size in bytes (fstat), or -1.
+  int64_t Size() const;
+  // Reads exactly bytes.size() bytes at offset; false on a short read.
+  bool ReadAt(int64_t offset, std::span<uint8_t> bytes) const;
+  bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
+  // False when the close reports an error of an earlier write.
+  bool Close();
+
+ private:
+  friend class GameDir;
+  GameFile(const GameDir* dir, int fd) : dir_(dir), fd_(fd) {}
+  const GameDir* dir_ = nullptr;
+  int fd_ = -1;
+};
+
 class GameDir {
  public:
   // path: the directory; "" or "." means the current directory.
@@ -56,6 +86,14 @@ class GameDir {
   // Device and inode of a file, for telling a replaced file from the one loaded.
   bool Identity(std::string_view name, uint64_t& device, uint64_t& inode) const;
 
+  // The file opened for reading and writing, created (lower case) when
+  // absent; not open (last_error() set) when that fails.
+  GameFile OpenForUpdate(std::string_view name);
+
+  // System calls made on the directory and its files so far (for tests and
+  // benchmarks that hold the file work of a run to account).
+  uint64_t system_calls() const { return calls_; }
+
   // Free bytes on the file system that holds the directory (statvfs).
   uint64_t FreeBytes() const;
 
@@ -74,6 +112,8 @@ class GameDir {
   // or open failed) with last_error() set.
   int OpenForReading(std::string_view name) const;
   void SetError(std::string_view what) const;
+  void Called(uint64_t n = 1) const { calls_ += n; }
+  friend class GameFile;
 
   // What stat says of the directory itself; any entry made, removed or
   // renamed changes it.
@@ -85,6 +125,7 @@ class GameDir {
 
   std::string path_;
   mutable std::string last_error_;
+  mutable uint64_t calls_ = 0;
   // The last listing: lower-case name -> on-disk spellings.
   mutable bool scanned_ = false;
   mutable DirStamp stamp_;
