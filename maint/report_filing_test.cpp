@@ -57,5 +57,105 @@ TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
   std::filesystem::remove_all(root);
 }
 
+// The filer against the plain chain append of the same reports, one record
+// at a time: the same file, byte for byte, and the same links, across block
+// boundaries and with chains that end in records already on disk.
+struct FilingCase {
+  const char* name;
+  int reports;          // filed in this run, to the empires in turn
+  int lines;            // lines per report (overlong ones lose lines)
+  bool chains_on_disk;  // the players' chains already hold a report
+};
+
+class ReportFilingCostTest : public ::testing::TestWithParam<FilingCase> {};
+
+std::vector<std::string> NthReport(int n, int lines) {
+  std::vector<std::string> item{"From your Fleet Command Center:"};
+  for (int i = 1; i + 1 < lines; ++i) item.push_back("Report " + std::to_string(n) + " line " + std::to_string(i));
+  item.push_back("<end of transmission>");
+  return item;
+}
+
+TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
+  const FilingCase c = GetParam();
+  char pattern[] = "/tmp/filing-XXXXXX";
+  std::string root = mkdtemp(pattern);
+  GameDir dir(root);
+  FakeClock clock;
+  Rng rng(1);
+  QuietScreen screen;
+  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
+  MaintOutput out(ctx);
+  GameState game;
+  game.header.year = 3010;
+  game.empires.resize(4);
+  for (int e = 1; e <= 3; ++e) game.Empire(e).ownership = kPlayer;
+  game.Empire(4).ownership = kRogue;
+
+  std::vector<ReportRecord> expected;
+  VectorStore<ReportRecord> reference(expected);
+  std::vector<EmpireRecord> expected_empires = game.empires;
+  if (c.chains_on_disk) {
+    ReportRecord old;
+    old.year = 3009;
+    for (int e = 1; e <= 3; ++e)
+      ASSERT_NE(AppendTextItem<ReportChain>(reference, expected_empires[e - 1], NthReport(-e, 3), old), 0);
+    game.empires = expected_empires;
+  }
+  std::vector<uint8_t> start;
+  for (const ReportRecord& r : expected) {
+    auto b = r.Encode();
+    start.insert(start.end(), b.begin(), b.end());
+  }
+  ASSERT_TRUE(dir.ReplaceAll(kReportFile, start));
+
+  ReportFiler filer(ctx, out, game);
+  const uint64_t calls_before = dir.system_calls();
+  ReportRecord common;
+  common.year = 3010;
+  for (int n = 0; n < c.reports; ++n) {
+    int e = 1 + n % 4;
+    std::vector<std::string> item = NthReport(n, c.lines);
+    filer.Deliver(e, item);
+    if (e == 4) continue;  // not a player
+    if (item.size() > 255) {
+      std::string last = item.back();
+      item.resize(254);
+      item.push_back(last);
+    }
+    ASSERT_NE(AppendTextItem<ReportChain>(reference, expected_empires[e - 1], item, common), 0);
+  }
+  ASSERT_TRUE(filer.Close());
+  const uint64_t calls = dir.system_calls() - calls_before;
+  EXPECT_FALSE(filer.failed());
+  EXPECT_EQ(filer.filed(), c.reports - c.reports / 4);
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(dir.ReadAll(kReportFile, bytes));
+  std::vector<uint8_t> want;
+  for (const ReportRecord& r : expected) {
+    auto b = r.Encode();
+    want.insert(want.end(), b.begin(), b.end());
+  }
+  EXPECT_TRUE(bytes == want) << bytes.size() << " bytes against " << want.size();
+  for (int e = 1; e <= 4; ++e) {
+    EXPECT_EQ(game.Empire(e).first_report, expected_empires[e - 1].first_report) << e;
+    EXPECT_EQ(game.Empire(e).last_report, expected_empires[e - 1].last_report) << e;
+  }
+  // A run's filing: finding and opening the file, its size, the last
+  // reports on disk, then per block of records one write and one link write
+  // per player; nothing per report.
+  const uint64_t blocks = 1 + want.size() / ReportFiler::kBlockBytes;
+  EXPECT_LE(calls, 16 + blocks * 4) << calls << " system calls for " << c.reports << " reports";
+  std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportFilingCostTest,
+                         ::testing::Values(FilingCase{"one", 1, 3, false}, FilingCase{"few", 9, 3, true},
+                                           FilingCase{"blocks", 40000, 4, true},
+                                           FilingCase{"new_chains_blocks", 30000, 5, false},
+                                           FilingCase{"overlong", 60, 300, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace va

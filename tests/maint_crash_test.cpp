@@ -20,9 +20,9 @@ using maint_e2e::Snapshot;
 using test::RunResult;
 using test::TempDir;
 
-// Every operation early on (backups, tokens, the text bases, the markers),
-// then wider steps through the weeks' work-file writes.
-int NextCrashPoint(int n) { return n < 150 ? n + 1 : n + n / 8; }
+// Every operation: backups, tokens, the text bases, the markers, the weeks'
+// work-file writes, the report blocks and the links to them, the save.
+int NextCrashPoint(int n) { return n < 400 ? n + 1 : n + n / 8; }
 
 TEST(MaintCrashTest, AKilledRunCostsNothingButTheInterruptedYear) {
   TempDir start;
