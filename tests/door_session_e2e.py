@@ -188,6 +188,45 @@ class DoorSessionTest(unittest.TestCase):
         self.assertEqual(fleets.broken, 0)
         self.assertEqual(len(fleets.chains[1]), 4)
 
+    def test_caller_with_a_one_word_name_is_greeted_by_it(self):
+        call = self.join("Zorg", "Zorg Hegemony", "Zorgon")
+        self.assertIn("Zorg, you are \"Zorg Hegemony\", (Empire #1)", call.seen)
+        self.assertNotIn("\n, you are", call.seen.replace("\r", ""))
+
+    def test_one_caller_joining_on_two_nodes_at_once_gets_one_empire(self):
+        calls = []
+        for node in (1, 2):
+            call = Call(self.game, self.node(node), "Jane Doe")
+            call.enter()
+            call.answer(r"\(Press Return\)", "\r")  # credits
+            call.answer(r"\(Press Return\)", "\r")  # introduction
+            call.answer("FIRST TIME COMMAND", "J\r")
+            call.answer("Would you like to join the current game", "y\r")
+            call.expect("Enter the name of your empire")
+            calls.append(call)
+        first, second = calls
+        first.child.send("Star Kingdom\r")
+        first.answer("<- Is this correct", "\r")
+        first.answer(r"\(Press Return\)", "\r")  # status screen
+        first.answer("Name this world", "Eden\r")
+        first.answer("<- Is this correct", "y\r")
+        first.quit()
+        self.assertEqual(first.finish(), 0)
+
+        second.child.send("Iron League\r")
+        second.answer("<- Is this correct", "\r")
+        second.expect("Sorry, but you already rule empire #1, joined on another node.")
+        second.answer("FIRST TIME COMMAND", "Q\r")
+        second.answer("Are you sure you want to quit", "y\r")
+        self.assertEqual(second.finish(), 0)
+
+        empires = Dump(self.game, "player.dat")
+        owned = [e for e, r in empires.records.items() if r["ownership"] != "0"]
+        self.assertEqual(owned, [1])
+        self.assertEqual(empires.field(1, "player_name"), "JANE DOE")
+        self.assertEqual(empires.field(1, "empire_name"), "Star Kingdom")
+        self.assertEqual([n for n in os.listdir(self.game) if n.lower().endswith(".tok")], [])
+
     def test_caller_who_hangs_up_at_the_menu_keeps_his_work(self):
         call = self.join("Jane Doe", "Star Kingdom", "Eden", then_quit=False)
         call.expect("MAIN COMMAND")
