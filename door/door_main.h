@@ -20,4 +20,9 @@ int RunDoor(DoorSession& s, const DoorArgs& args, ChosenLink& line, const EnvLoo
 // the terminal when there is one. Reads the door file quietly to know.
 std::unique_ptr<Console> MakeDoorConsole(const DoorArgs& args, const EnvLookup& env);
 
+// Why no call can be made, or "": a local call (the door file names no line
+// and --stdio is not given) needs a terminal for the keyboard, and without
+// one (standard input a pipe or /dev/null) it would wait for keys forever.
+std::string NoTerminalForLocalCall(const DoorArgs& args, bool has_terminal);
+
 }  // namespace va

@@ -144,7 +144,7 @@ TEST(StartUp, ReadsEveryDoorFileKindIntoTheCall) {
       {"DOOR.SYS", LfOnly(TextFile(37, {{1, "COM1:"}, {5, "115200"}, {10, "Gus Grissom"}, {19, "75"}})), 1, 115200,
        "11520", "Gus", "GUS GRISSOM", 75},
       {"DOOR32.SYS", TextFile(11, {{1, "2"}, {2, "5"}, {3, "115200"}, {6, ""}, {7, "Handle"}, {9, "45"}}), 1, 115200,
-       "11520", "", "HANDLE", 45},
+       "11520", "Handle", "HANDLE", 45},
       {"DOOR32.SYS", TextFile(9, {{1, "0"}, {2, "0"}, {3, "0"}, {6, "Ida Lupino"}, {9, "20"}}), 0, 9600, "Local",
        "Ida", "IDA LUPINO", 20},
   };

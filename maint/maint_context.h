@@ -29,9 +29,11 @@ struct MaintContext {
   }
 };
 
-// Exit codes: 0 on every path the run reports itself; 1 when a report could
-// not be written during the run.
+// Exit codes: 0 on every path the run reports itself; 1 when the run could
+// not do its work: a report or the game could not be written, or a token
+// file could not be created (a cron job must be able to tell).
 constexpr int kMaintOk = 0;
-constexpr int kMaintReportWriteFailed = 1;
+constexpr int kMaintFailed = 1;
+constexpr int kMaintReportWriteFailed = kMaintFailed;
 
 }  // namespace va
