@@ -244,6 +244,11 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
     door.call.doorClosing = true;
   }
 
+  if (!door.call.doorClosing && door.dir.Exists(kRepairTok)) {
+    RefusalLine(door, "The game files are being repaired - closing door...");
+    door.call.doorClosing = true;
+    door.call.tokensBlocked = true;
+  }
   if (!door.call.doorClosing && MaintenanceRunning(door.dir)) {
     RefusalLine(door, "Maintenance is still running or was halted prematurely - closing door...");
     door.call.doorClosing = true;

@@ -77,6 +77,9 @@ bool VerifyEmpires(FixRun& run);
 bool CreateEmptyWorkCopies(FixRun& run);
 bool CrossReferenceBaseEscorts(FixRun& run);
 bool CrossReferenceFleetMissions(FixRun& run);
+// A replacement an earlier run left half done (Repair.Tok exists) is
+// finished from the work copies still there. False after printing why.
+bool FinishInterruptedReplacement(FixRun& run);
 // The final question: replaces the data files or erases the work copies.
 void MakeChangesPermanent(FixRun& run);
 

@@ -65,6 +65,7 @@ void RunningCount::Finish() {
 int RunFix(FixContext& context) {
   FixRun run(context);
   ShowTitleAndWarning(run);
+  if (!FinishInterruptedReplacement(run)) return 0;
   if (!AskYesNo(run, "Begin restoration? Y/[N] ", false)) return 0;
 
   run.out << "\nSTEP 1: Test for Conditions that would cause VAFIX to ABORT...\n";

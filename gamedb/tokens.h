@@ -26,6 +26,10 @@ inline constexpr const char* kDoorMessagesTok = "Messages.Tok";
 inline constexpr const char* kMaintMessageTok = "Message.Tok";
 inline constexpr const char* kMainTok = "Main.Tok";
 inline constexpr const char* kMoveTok = "Move.Tok";
+// Marker of the repair utility: it exists from before the first repaired file
+// is put in place until the last is, so that a repair killed in between is
+// finished by the next vafix run; nothing else runs on the game meanwhile.
+inline constexpr const char* kRepairTok = "Repair.Tok";
 
 // Where token routines report: a line on the screen (in the door, to the
 // caller too), a line in Errors.Txt.

@@ -202,6 +202,12 @@ int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
     out.ShowAndLog("Aborting...");
     return kMaintOk;
   }
+  if (ctx.dir.Exists(kRepairTok)) {
+    // Half the files may be repaired and half not: only vafix can tell.
+    out.ShowAndLog("A repair of the game files (VAFix) was stopped before it had replaced them all.");
+    out.ShowAndLog("Run VAFix to finish it - maintenance aborting...");
+    return kMaintFailed;
+  }
   if (!ReadHeader(run) || !ScheduledToday(run) || !ReadSetup(run))
     return run.token_failed ? kMaintFailed : kMaintOk;
   if (run.game.header.year < 3000) {

@@ -267,6 +267,18 @@ TEST_F(MaintRunTest, RunThatCannotSaveExitsOneAndTheNextRunRestores) {
   EXPECT_TRUE(NoTokens());
 }
 
+TEST_F(MaintRunTest, UnfinishedRepairStopsTheRunUntouched) {
+  WriteGame(dir_, SmallGame());
+  ASSERT_EQ(dir_.CreateExclusive(kRepairTok, {}), GameDir::CreateResult::kCreated);
+  EXPECT_EQ(Run({"/I"}), 1);
+  EXPECT_TRUE(screen_.Has("Run VAFix to finish it - maintenance aborting..."));
+  EXPECT_NE(Log().find("A repair of the game files (VAFix) was stopped"), std::string::npos);
+  EXPECT_TRUE(dir_.Exists(kRepairTok));
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));
+  EXPECT_FALSE(dir_.Exists(kMainTok));
+  EXPECT_EQ(Year(), 3000);
+}
+
 TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
   for (const char* file : {kHeaderFile, kSetupFile}) {
     SCOPED_TRACE(file);
