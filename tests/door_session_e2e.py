@@ -75,11 +75,11 @@ def write_door_sys(path, name):
 class Call:
     """One caller on one node, driven prompt by prompt."""
 
-    def __init__(self, game, node, name):
+    def __init__(self, game, node, name, token_wait_ms=50):
         os.makedirs(node, exist_ok=True)
         door_file = os.path.join(node, "DOOR.SYS")
         write_door_sys(door_file, name)
-        env = dict(os.environ, VA_NOW=NOW, VA_SEED="7", VA_TOKEN_WAIT_MS="50")
+        env = dict(os.environ, VA_NOW=NOW, VA_SEED="7", VA_TOKEN_WAIT_MS=str(token_wait_ms))
         self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=game, env=env,
                                    encoding="cp437", timeout=30, dimensions=(25, 80))
         self.seen = ""
@@ -316,6 +316,46 @@ class DoorSessionTest(unittest.TestCase):
         self.assertIn("Syntax:    VAMaint /F (return)", log)
         leftovers = sorted(n for n in os.listdir(self.game) if n.endswith(".tok"))
         self.assertEqual(leftovers, ["fleets.tok"])
+
+    def test_tokens_of_killed_doors_are_gone_after_maintenance(self):
+        self.need_vamaint()
+        self.join("Jane Doe", "Star Kingdom", "Eden")
+        self.maintenance()  # year 3001: a save at exit writes it into player.dat
+        # A door on another node died holding Player.Tok; this one waits for it
+        # in its exit save, holding Fleets.Tok, Planets.Tok and Bases.Tok, and
+        # is killed there.
+        call = Call(self.game, self.node(1), "Jane Doe", token_wait_ms=3000)
+        call.enter()
+        call.answer(r"View Introduction\?", "n\r")
+        call.answer(r"\(Press Return\)", "\r")
+        call.expect("MAIN COMMAND")
+        with open(os.path.join(self.game, "player.tok"), "wb") as f:
+            f.write(b"\0")
+        call.child.send("Q\r")
+        call.answer("Are you sure you want to quit", "y\r")
+        call.expect("Another player is accessing the database. Please wait...")
+        call.child.kill(9)
+        call.child.wait()
+        left = sorted(n for n in os.listdir(self.game) if n.endswith(".tok"))
+        self.assertIn("bases.tok", left)
+        # Two more doors killed: one deleting messages, one loading IPBMs.
+        for name in ("messages.tok", "ipbm.tok"):
+            with open(os.path.join(self.game, name), "wb") as f:
+                f.write(b"\0")
+
+        run("vamaint", "/F", "/I", cwd=self.game)
+        self.assertEqual([n for n in os.listdir(self.game) if n.lower().endswith(".tok")], [])
+        log = self.game_file("errors.txt").decode("cp437") if os.path.exists(
+            os.path.join(self.game, "errors.txt")) else ""
+        self.assertNotIn("I/O error deleting token file", log)
+
+        # The next call's exit save gets every token and is written.
+        self.assertEqual(Dump(self.game, "player.dat").number(1, "last_played_year"), 3000)
+        call = self.returning("Jane Doe")
+        call.quit()
+        self.assertEqual(call.finish(), 0)
+        self.assertNotIn("A timeout error has occured", call.seen)
+        self.assertEqual(Dump(self.game, "player.dat").number(1, "last_played_year"), 3001)
 
     def test_two_nodes_delete_and_save_at_once_keep_every_chain(self):
         self.need_vamaint()
