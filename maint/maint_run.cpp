@@ -35,9 +35,11 @@ void MaintRun::ReleaseToken(std::string_view name) {
 void MaintRun::ReleaseRunTokens(bool keep_markers) {
   for (const char* name : kDataTokens) ReleaseToken(name);
   // What a door killed while holding a token left behind: while Main.Tok
-  // exists no door takes one, so each that is left is stale.
+  // exists no door takes one, so each that is left is stale. Setup.Tok is
+  // the exception (a starting door reads setup.dat before it looks for
+  // Main.Tok); a stale one was removed when this run read setup.dat.
   for (const char* name : kEveryDataToken) {
-    if (!ctx.dir.Exists(name)) continue;
+    if (name == std::string_view(kSetupTok) || !ctx.dir.Exists(name)) continue;
     MaintReleaseToken(ctx.dir, out, name);
     ctx.FileChanged();
   }
