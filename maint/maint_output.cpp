@@ -3,12 +3,16 @@
 #include <string>
 
 #include "gamedb/error_log.h"
+#include "gamedb/file_names.h"
 
 namespace va {
 
 void MaintOutput::Log(std::string_view text) {
   // A log that cannot be written must not stop the run: the console has the line.
-  AppendErrorLog(ctx_.dir, ctx_.clock, text);
+  std::string line = ErrorLogLine(ctx_.clock.Now(), text) + "\n";
+  if (!log_.is_open()) log_ = ctx_.dir.OpenForAppend(kErrorLogFile);
+  if (!log_.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size())))
+    log_.Close();
   ctx_.FileChanged();
 }
 

@@ -6,6 +6,7 @@
 
 #include "gamedb/tokens.h"
 #include "maint/maint_context.h"
+#include "platform/game_dir.h"
 #include "rules/rules_context.h"
 
 namespace va {
@@ -27,6 +28,8 @@ class MaintOutput : public EventLog, public TokenSink {
 
  private:
   MaintContext& ctx_;
+  // Errors.Txt, held open for appending from the first line of the run.
+  GameFile log_;
 };
 
 // "\"name\""

@@ -367,6 +367,18 @@ GameFile GameDir::OpenForUpdate(std::string_view name) {
   return GameFile(this, fd);
 }
 
+GameFile GameDir::OpenForAppend(std::string_view name) {
+  std::string path = PathFor(name);
+  if (path.empty()) return GameFile();
+  Called();
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError("open");
+    return GameFile();
+  }
+  return GameFile(this, fd);
+}
+
 GameFile::GameFile(GameFile&& other) noexcept : dir_(other.dir_), fd_(other.fd_) { other.fd_ = -1; }
 
 GameFile& GameFile::operator=(GameFile&& other) noexcept {
@@ -407,6 +419,13 @@ bool GameFile::ReadAt(int64_t offset, std::span<uint8_t> bytes) const {
 bool GameFile::WriteAt(int64_t offset, std::span<const uint8_t> bytes) {
   if (fd_ < 0) return false;
   if (WriteFully(fd_, bytes.data(), bytes.size(), offset, dir_->calls_)) return true;
+  dir_->SetError("write");
+  return false;
+}
+
+bool GameFile::Append(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) return false;
+  if (WriteFully(fd_, bytes.data(), bytes.size(), -1, dir_->calls_)) return true;
   dir_->SetError("write");
   return false;
 }

@@ -32,6 +32,8 @@ class GameFile {
   // Reads exactly bytes.size() bytes at offset; false on a short read.
   bool ReadAt(int64_t offset, std::span<uint8_t> bytes) const;
   bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
+  // Writes at the end of the file (a file opened for appending).
+  bool Append(std::span<const uint8_t> bytes);
   // False when the close reports an error of an earlier write.
   bool Close();
 
@@ -89,6 +91,9 @@ class GameDir {
   // The file opened for reading and writing, created (lower case) when
   // absent; not open (last_error() set) when that fails.
   GameFile OpenForUpdate(std::string_view name);
+  // The file opened for appending (every write lands at its end, beside
+  // other programs' appends), created (lower case) when absent.
+  GameFile OpenForAppend(std::string_view name);
 
   // System calls made on the directory and its files so far (for tests and
   // benchmarks that hold the file work of a run to account).
