@@ -11,17 +11,19 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work) {
     if (work[i].alive) Add(i, work[i]);
 }
 
-void PlaceIndex::Add(int index, const WorkEntry& e) { buckets_[Key(e.x, e.y, e.in_system)].push_back(index); }
+// Each place's list is kept in work-list order, so a look-up copies it
+// without sorting.
+void PlaceIndex::Add(int index, const WorkEntry& e) {
+  auto& v = buckets_[Key(e.x, e.y, e.in_system)];
+  v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+}
 
 void PlaceIndex::Remove(int index, const WorkEntry& e) {
   auto it = buckets_.find(Key(e.x, e.y, e.in_system));
   if (it == buckets_.end()) return;
   auto& v = it->second;
-  auto pos = std::find(v.begin(), v.end(), index);
-  if (pos != v.end()) {
-    *pos = v.back();
-    v.pop_back();
-  }
+  auto pos = std::lower_bound(v.begin(), v.end(), index);
+  if (pos != v.end() && *pos == index) v.erase(pos);
   if (v.empty()) buckets_.erase(it);
 }
 
@@ -34,9 +36,7 @@ void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
   auto it = buckets_.find(Key(x, y, in_system));
   if (it == buckets_.end()) return {};
-  std::vector<int> out = it->second;
-  std::sort(out.begin(), out.end());
-  return out;
+  return it->second;
 }
 
 void GameState::IndexPlanets() {

@@ -60,14 +60,17 @@ int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord&
   int link = game.empires[be.owner - 1].first_fleet;
   for (int steps = 0; link >= 1 && link <= count && steps < count; ++steps) {
     const FleetRecord& f = game.fleets[link - 1];
-    int i = game.EntryOfFleetRecord(link);
+    const int record = link;
     link = f.next;
+    // The record's own orders first: most fleets guard nothing.
+    if (!IsGuardOf(f, base) || f.speed != 0) continue;
+    int i = game.EntryOfFleetRecord(record);
     if (i < 0 || (best >= 0 && i > best)) continue;
     const WorkEntry& w = game.work[i];
     if (!w.alive || w.owner != be.owner) continue;
     bool named = base.escort_fleet_id != 0 && w.number == base.escort_fleet_id;
     bool beside = w.x == be.x && w.y == be.y && w.in_system == be.in_system;
-    if ((named || beside) && IsGuardOf(f, base) && f.speed == 0) best = i;
+    if (named || beside) best = i;
   }
   return best;
 }
