@@ -114,6 +114,8 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
   }
   bool report_notice = ApplyTextBase(run.ctx, run.out, run.game, run.report_plan);
   bool message_notice = ApplyTextBase(run.ctx, run.out, run.game, run.message_plan);
+  // The bases are in place: the year needs none of their bytes in memory.
+  for (TextBasePlan* plan : {&run.report_plan, &run.message_plan}) plan->packed = plan->original = {};
   if (report_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
   if (message_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kMessages));
   if (run.restored) SendNoticeToAll(run.game, run.filer, kRestoredNotice);

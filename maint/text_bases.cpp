@@ -99,18 +99,32 @@ PlayerBackup CopyLinksFromPlayerBackup(const GameDir& dir, GameState& game, Text
   return PlayerBackup::kOk;
 }
 
+// The base's records read in place from its bytes, one at a time, so that
+// packing holds the file once and the packed copy, not every record decoded.
+template <class Record>
+class BytesStore {
+ public:
+  explicit BytesStore(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  int Count() const { return static_cast<int>(bytes_.size() / Record::kSize); }
+  bool Read(int k, Record& out) const {
+    if (k < 1 || k > Count()) return false;
+    out = Record::Decode(Bytes(bytes_.data() + static_cast<size_t>(k - 1) * Record::kSize, Record::kSize));
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
 template <class Chain>
 bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
                 const std::vector<EmpireRecord>& empires, std::vector<uint8_t>& packed,
                 std::vector<std::pair<int32_t, int32_t>>& links, std::string& error) {
   using Record = typename Chain::Record;
-  std::vector<Record> records;
-  size_t n = source.size() / Record::kSize;
-  records.reserve(n);
-  for (size_t i = 0; i < n; ++i) records.push_back(Record::Decode(Bytes(source.data() + i * Record::kSize, Record::kSize)));
-  VectorStore<Record> store(records);
+  BytesStore<Record> store(source);
 
-  std::vector<Record> out;
+  packed.clear();
+  int32_t written = 0;  // records in `packed`
   links.assign(empires.size(), {0, 0});
   for (size_t e = 0; e < empires.size(); ++e) {
     // Only player-controlled empires keep their items; the others keep no
@@ -121,6 +135,7 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
       error = walk.status == ChainStatus::kReadError ? texts.read_error : texts.seek_error;
       return false;
     }
+    if (packed.empty()) packed.reserve(source.size());
     int32_t previous = 0;
     for (size_t i = 0; i < walk.items.size(); ++i) {
       const TextItem& item = walk.items[i];
@@ -129,25 +144,25 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
         error = texts.read_error;
         return false;
       }
-      int32_t position = static_cast<int32_t>(out.size()) + 1;
-      bool last = records[item.record - 1].next_link == 0;
+      int32_t position = written + 1;
+      Record head;
+      store.Read(item.record, head);
+      bool last = head.next_link == 0;
       for (int k = 0; k < lines; ++k) {
-        Record r = records[item.record - 1 + k];
+        Record r;
+        store.Read(item.record + k, r);
         r.prev_link = previous;
         r.next_link = last ? 0 : position + lines;
-        out.push_back(r);
+        auto b = r.Encode();
+        packed.insert(packed.end(), b.begin(), b.end());
+        ++written;
       }
       if (i == 0) links[e].first = position;
       links[e].second = position;
       previous = position;
     }
   }
-  packed.clear();
-  packed.reserve(out.size() * Record::kSize);
-  for (const Record& r : out) {
-    auto b = r.Encode();
-    packed.insert(packed.end(), b.begin(), b.end());
-  }
+  packed.shrink_to_fit();
   return true;
 }
 
@@ -219,10 +234,11 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
   return reinitialise();
 }
 
-void AddTextBaseBackup(const TextBasePlan& plan, std::vector<BackupCopy>& copies) {
+void AddTextBaseBackup(TextBasePlan& plan, std::vector<BackupCopy>& copies) {
   if (!plan.back_up) return;
   const TextBaseTexts& texts = TextsOf(plan.base);
-  copies.push_back({texts.sav, texts.backing_up, texts.backup_error, plan.original});
+  copies.push_back({texts.sav, texts.backing_up, texts.backup_error, std::move(plan.original)});
+  plan.original = {};
 }
 
 bool ApplyTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& plan) {

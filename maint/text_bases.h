@@ -41,7 +41,8 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
                              bool backups_on);
 
 // The backup of the base's source, when the plan keeps one.
-void AddTextBaseBackup(const TextBasePlan& plan, std::vector<BackupCopy>& copies);
+// Hands the base as read to the backup set (the plan keeps no copy).
+void AddTextBaseBackup(TextBasePlan& plan, std::vector<BackupCopy>& copies);
 
 // Writes the packed (or empty) base and gives the empires their new links.
 // Returns true when the players must get the re-initialisation notice.

@@ -156,20 +156,28 @@ bool GameDir::ReadAll(std::string_view name, std::vector<uint8_t>& out) const {
   out.clear();
   int fd = OpenForReading(name);
   if (fd < 0) return false;
-  uint8_t buffer[65536];
+  // Sized from the start, so a large file is not copied as the buffer grows.
+  struct stat st;
+  Called();
+  size_t expected = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  out.resize(expected + 1);
+  size_t have = 0;
   for (;;) {
+    if (have == out.size()) out.resize(out.size() * 2);
     Called();
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    ssize_t n = read(fd, out.data() + have, out.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError("read");
       close(fd);
+      out.clear();
       return false;
     }
     if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
+    have += static_cast<size_t>(n);
   }
   close(fd);
+  out.resize(have);
   return true;
 }
 
