@@ -54,8 +54,21 @@ bool IsGuardOf(const FleetRecord& f, const StarbaseRecord& base) {
 // The base's escort: the first live fleet of the owner, named by the base's
 // escort field or standing at its place, that guards it and holds still.
 int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord& base) {
-  // Along the owner's chain, keeping the earliest entry in work-list order.
   int best = -1;
+  if (base.escort_fleet_id == 0) {
+    // Only a guard standing at the base's place can be its escort: those
+    // are the place's entries (in work-list order, so the first one found
+    // is the earliest), each a live fleet of the owner's chain.
+    for (int i : game.places.At(be.x, be.y, be.in_system)) {
+      const WorkEntry& w = game.work[i];
+      if (w.kind != WorkKind::kFleet || !w.alive || w.owner != be.owner) continue;
+      if (game.EntryOfFleetRecord(w.record) != i) continue;
+      const FleetRecord& f = game.fleets[w.record - 1];
+      if (IsGuardOf(f, base) && f.speed == 0) return i;
+    }
+    return -1;
+  }
+  // Along the owner's chain, keeping the earliest entry in work-list order.
   int count = static_cast<int>(game.fleets.size());
   int link = game.empires[be.owner - 1].first_fleet;
   for (int steps = 0; link >= 1 && link <= count && steps < count; ++steps) {

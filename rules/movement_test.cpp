@@ -211,6 +211,56 @@ TEST(MovementTest, MovingStarbaseCarriesItsEscortAndGathersItsGuards) {
   EXPECT_TRUE(t.ChainsIntact());
 }
 
+// Without a named escort, the base takes along the earliest fleet of its
+// owner that stands at its place, guards it and holds still.
+struct EscortCase {
+  const char* name;
+  struct Guard {
+    int owner, x, speed, target_id;
+  };
+  std::vector<Guard> fleets;  // at (x, 3), out of the system, in work-list order
+  int escort;                 // index into fleets, -1 for none
+};
+
+TEST(MovementTest, UnnamedEscortIsTheFirstStillGuardAtTheBasesPlace) {
+  const EscortCase cases[] = {
+      {"first of two", {{1, 3, 0, 2}, {1, 3, 0, 2}}, 0},
+      {"moving guard passed over", {{1, 3, 2, 2}, {1, 3, 0, 2}}, 1},
+      {"guard of another base", {{1, 3, 0, 7}}, -1},
+      {"another empire's guard", {{2, 3, 0, 2}, {1, 3, 0, 2}}, 1},
+      {"guard elsewhere", {{1, 6, 0, 2}}, -1},
+      {"none", {}, -1},
+  };
+  for (const EscortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame t;
+    t.AddPlanet(4, 3, 1);
+    int b = t.AddBase(1, 2, 3, 3, 0.0);
+    StarbaseRecord& base = t.Base(b);
+    base.target_x = 4;
+    base.target_y = 3;
+    base.in_transit = true;
+    base.frac_x = 0.99;
+    std::vector<int> records;
+    int id = 1;
+    for (const EscortCase::Guard& g : c.fleets) {
+      int k = t.AddFleet(g.owner, id++, g.x, 3, 0.0);
+      t.Fleet(k).mission = 4;
+      t.Fleet(k).target_id = static_cast<uint16_t>(g.target_id);
+      t.Fleet(k).speed = static_cast<uint8_t>(g.speed);
+      records.push_back(k);
+    }
+    t.Ready();
+    MoveObject(t.ctx, t.BaseEntry(b));
+    ASSERT_EQ(t.Base(b).x, 4);
+    for (size_t i = 0; i < records.size(); ++i) {
+      const FleetRecord& f = t.Fleet(records[i]);
+      bool carried = f.x == 4 && f.frac_x == t.Base(b).frac_x;
+      EXPECT_EQ(carried, static_cast<int>(i) == c.escort) << "fleet " << i;
+    }
+  }
+}
+
 TEST(MovementTest, StarbaseAtItsTargetPointStays) {
   TestGame t;
   int b = t.AddBase(1, 1, 3, 3, 1.0);
