@@ -26,6 +26,9 @@ class WorkFile : public SeenMarks {
   void Discard();
 
   WorkRecord Read(int record) override;
+  uint8_t Mark(int record, int empire) override {
+    return record >= 1 && record <= Size() ? marks_[record - 1].seen_by[empire] : 0;
+  }
   void Write(int record, const WorkRecord& marks) override;
   int Add() override;
   void Flush() override;

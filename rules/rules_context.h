@@ -36,6 +36,8 @@ class SeenMarks {
  public:
   virtual ~SeenMarks() = default;
   virtual WorkRecord Read(int record) = 0;
+  // One empire's mark (1..25) on the record, without copying the record.
+  virtual uint8_t Mark(int record, int empire) { return Read(record).seen_by[empire]; }
   virtual void Write(int record, const WorkRecord& marks) = 0;
   virtual void Clear(int record) { Write(record, WorkRecord{}); }
   // A record for an object that joins the work list; returns its number.
@@ -49,6 +51,9 @@ class MemorySeenMarks : public SeenMarks {
  public:
   explicit MemorySeenMarks(int records = 0) : marks_(records) {}
   WorkRecord Read(int record) override { return record >= 1 && record <= Size() ? marks_[record - 1] : WorkRecord{}; }
+  uint8_t Mark(int record, int empire) override {
+    return record >= 1 && record <= Size() ? marks_[record - 1].seen_by[empire] : 0;
+  }
   void Write(int record, const WorkRecord& m) override {
     if (record >= 1 && record <= Size()) marks_[record - 1] = m;
   }

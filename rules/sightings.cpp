@@ -11,7 +11,7 @@ namespace va {
 
 uint8_t SightingMark(RulesContext& ctx, int entry, int empire) {
   if (empire < 1 || empire > 25) return kUnseen;
-  return ctx.seen.Read(ctx.game.work[entry].seen_record).seen_by[empire];
+  return ctx.seen.Mark(ctx.game.work[entry].seen_record, empire);
 }
 
 void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value) {
