@@ -8,9 +8,10 @@
 // and report bases already holding hundreds of reports per player; its
 // /F /I run (everything but the year) is shown beside it.
 //
-// Prints: game, empires, units, milliseconds of the run, system calls of
-// the run on the game directory, reports filed, peak memory of the process
-// so far (ru_maxrss). Sizes run from small to large, so the peak belongs to
+// Prints: game, empires, units, milliseconds of the run (wall clock, with
+// the fsyncs of backups and saves), its processor time, system calls of the
+// run on the game directory, report records filed, peak memory of the
+// process so far (ru_maxrss). Sizes run from small to large, so the peak belongs to
 // the largest game so far.
 //
 // Usage: maint_bench                 every game, one run each
@@ -165,8 +166,16 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 struct RunFigures {
   double ms = 0;
+  double cpu_ms = 0;
   uint64_t calls = 0;
   int code = 0;
 };
@@ -178,9 +187,11 @@ RunFigures RunMaint(const std::string& path, const std::vector<std::string>& arg
   QuietScreen screen;
   MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
   auto start = std::chrono::steady_clock::now();
+  double cpu_start = CpuMs();
   RunFigures f;
   f.code = RunMaintenance(ctx, args);
   f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  f.cpu_ms = CpuMs() - cpu_start;
   f.calls = dir.system_calls();
   return f;
 }
@@ -204,11 +215,12 @@ void RunShape(const Shape& shape) {
   int before = ReportsIn(path);
   RunFigures year = RunMaint(path, {"/I", "/Y=1"});
   int filed = ReportsIn(path) - before;
-  std::printf("%-6s %7d %7d %10.1f %10llu %10d %10ld", shape.war ? "war" : "peace", shape.empires, units, year.ms,
-              static_cast<unsigned long long>(year.calls), filed, PeakKilobytes());
+  std::printf("%-6s %7d %7d %9.1f %9.1f %9llu %9d %9ld", shape.war ? "war" : "peace", shape.empires, units, year.ms,
+              year.cpu_ms, static_cast<unsigned long long>(year.calls), filed, PeakKilobytes());
   if (shape.war) {
     RunFigures f = RunMaint(copy, {"/F", "/I"});
-    std::printf("   /F /I: %.1f ms, %llu calls", f.ms, static_cast<unsigned long long>(f.calls));
+    std::printf("   /F /I: %.1f ms, cpu %.1f ms, %llu calls", f.ms, f.cpu_ms,
+                static_cast<unsigned long long>(f.calls));
     std::filesystem::remove_all(copy);
   }
   if (year.code != 0) std::printf("   (exit %d)", year.code);
@@ -233,8 +245,8 @@ int main(int argc, char** argv) {
       {16, 4000, false},  {16, 8000, false},  {25, 4000, false},   {25, 12500, false},
       {25, 16000, false}, {9, 2000, true},    {25, 9400, true},
   };
-  std::printf("%-6s %7s %7s %10s %10s %10s %10s\n", "game", "empires", "units", "ms/run", "syscalls", "reports",
-              "peak KB");
+  std::printf("%-6s %7s %7s %9s %9s %9s %9s %9s\n", "game", "empires", "units", "ms/run", "cpu ms", "syscalls",
+              "records", "peak KB");
   for (const va::Shape& s : shapes) va::RunShape(s);
   return 0;
 }
