@@ -10,6 +10,7 @@
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/menus.h"
+#include "door/printable_text.h"
 #include "door/prompts.h"
 #include "door/report_reading.h"
 #include "door/terminal.h"
@@ -107,7 +108,7 @@ std::string AskName(DoorSession& s, const NamePromptTexts& texts) {
     SendLine(s);
     SendText(s, texts.prompt);
     ReadLine(s);
-    std::string name = TrimRight(s.stacked);
+    std::string name = TrimRight(PrintableText(s.stacked));
     s.stacked.clear();
     if (s.call.doorClosing) break;
     if (name.size() > kNameLimit) {
@@ -258,6 +259,21 @@ bool WriteJoinedEmpire(DoorSession& s, LoadedGame& game) {
   if (!file.Read(e, stored)) {
     game.playerEmpire = 0;
     PlayersFileFailed(s);
+    return false;
+  }
+  // The same caller may be joining on another node at this moment: one
+  // caller, one empire.
+  for (int k = 1; k <= file.Count(); ++k) {
+    EmpireRecord other;
+    if (!file.Read(k, other)) continue;
+    if (other.ownership != kPlayer || UpperText(PadRight(other.player_name, 25).substr(0, 25)) != joined.player_name)
+      continue;
+    if (k <= game.empireCount()) game.empire(k) = other;
+    if (k != e) game.empire(e) = stored;
+    game.playerEmpire = 0;
+    SendLine(s, "Sorry, but you already rule empire #" + std::to_string(k) + ", joined on another node.");
+    SendLine(s, "Call again to play it.");
+    SendLine(s);
     return false;
   }
   // Another node may have taken the same empire while this caller chose a name.
