@@ -1,6 +1,6 @@
-// The menu printer and the texts of every menu: title line, rows of items
-// (command letter and text), and the prompt with its letters; expert mode;
-// the handling of unrecognised and over-long commands.
+// The menu kinds, expert mode, the answers to unrecognised and over-long
+// commands, and the texts of the menus that are not yet on a command table
+// (door/commands/command_screen.h); the others print from their tables.
 #pragma once
 
 #include <string>
