@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "door/commands/fleet_management.h"
+
 namespace va {
 
 namespace {
@@ -30,9 +32,9 @@ const Command kPlanetCommands[] = {
     {'S', ">corch planet ON/OFF", "<S> - instructs a planet to destroy anything that an enemy could capture", nullptr,
      kNotAvailable | kWaits},
     {'L', ">oad Armies to Transports", "<L> - loads one or more armies from a planet onto the transports of a fleet",
-     nullptr, kNotAvailable | kWaits},
-    {'U', ">nload Armies from Transp", "<U> - unloads one or more armies from a fleet to a planet", nullptr,
-     kNotAvailable | kWaits},
+     LoadArmies, kWaits},
+    {'U', ">nload Armies from Transp", "<U> - unloads one or more armies from a fleet to a planet", UnloadArmies,
+     kWaits},
 };
 
 const CommandScreen kPlanetScreen{MenuKind::kPlanet, "PLANET COMMAND CENTER: ", "    ", "PLANET COMMAND", "-> ",
