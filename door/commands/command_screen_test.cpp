@@ -194,7 +194,7 @@ std::vector<LoopCase> LoopCases() {
        {"Expert mode ON.", "PLANET COMMAND <-", "<X> will re-enable menus..."},
        {"PLANET COMMAND CENTER:"}},
       {"a command not written yet answers and waits",
-       {"f\r", "o\r", "\r", "q\r", "q\r", "y\r"},
+       {"f\r", "d\r", "\r", "q\r", "q\r", "y\r"},
        {"FLEET COMMAND", "That function is not available yet.\r\n\r\n(Press Return) "},
        {}},
       {"upper-case letters dispatch alike",
