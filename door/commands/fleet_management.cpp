@@ -103,7 +103,7 @@ void ChangeRulesOfEngagement(DoorSession& s) {
   if (i == kNoUnit) return;
   FleetRecord& f = s.game.fleets[i];
   if (f.HasWarships()) {
-    f.roe = static_cast<uint8_t>(SelectRulesOfEngagement(s, f, MinimumRulesOfEngagement(f.mission)));
+    f.roe = static_cast<uint8_t>(SelectRulesOfEngagement(s, f, MinimumRoe(f.mission)));
     return;
   }
   SendLine(s, "");

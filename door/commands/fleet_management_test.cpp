@@ -78,7 +78,9 @@ TEST(RenameFleet, TakenNumbersAbortsAndDefaults) {
     const int expectFirst = c.renamedTo == 0 ? 1 : std::min(c.renamedTo, 3);
     EXPECT_EQ(g.fleets[0].fleet_id, expectFirst) << c.what;
     EXPECT_NE(g.fleets[0].fleet_id, g.fleets[1].fleet_id) << c.what;
-    if (c.renamedTo == 0) EXPECT_FALSE(Has(sent, "has been renamed")) << c.what;
+    if (c.renamedTo == 0) {
+      EXPECT_FALSE(Has(sent, "has been renamed")) << c.what;
+    }
   }
 }
 

@@ -347,7 +347,7 @@ void ConfirmOrder(DoorSession& s, int fleet, int code, const Destination& d) {
   FleetRecord& f = g.fleets[fleet];
   const int years = TravelYears(f, d.x, d.y, d.depth, false);
   std::optional<int> roe;
-  if (f.roe == 0 && kMissions[code].menu_asks_roe) roe = SelectRulesOfEngagement(s, f, 1);
+  if (f.roe == 0 && MissionFights(code)) roe = SelectRulesOfEngagement(s, f, 1);
   const uint8_t depth = RoundedDepth(d.depth);
   SendLine(s, "");
   SendLine(s, "Destination is " + std::string(depth == 1 ? "System " : "Sector ") + CoordText(d.x, d.y) +

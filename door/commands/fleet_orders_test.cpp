@@ -42,6 +42,7 @@ FleetRecord Repaired(const LoadedGame& g, const FleetRecord& f) {
   bool base = false;
   for (const StarbaseRecord& b : g.bases) base = base || b.base_id == r.target_id;
   facts.target_starbase_exists = base;
+  for (const PlanetRecord& p : g.planets) facts.owner_has_world = facts.owner_has_world || p.owner == f.owner;
   const FleetRecord* host = nullptr;
   for (const FleetRecord& o : g.fleets)
     if (o.fleet_id == r.target_id && o.fleet_id != r.fleet_id) host = &o;
@@ -83,8 +84,12 @@ TEST(GiveOrders, EveryOfferedMissionIsStoredAsTheRepairKeepsIt) {
     EXPECT_EQ(fleet.target_x, c.tx) << c.mission;
     EXPECT_EQ(fleet.target_y, c.ty) << c.mission;
     EXPECT_EQ(fleet.target_z, c.tz) << c.mission;
-    if (c.mission == kMissionGuardStarbase) EXPECT_EQ(fleet.target_id, 3);
-    if (c.mission == kMissionJoin) EXPECT_EQ(fleet.target_id, 2);
+    if (c.mission == kMissionGuardStarbase) {
+      EXPECT_EQ(fleet.target_id, 3);
+    }
+    if (c.mission == kMissionJoin) {
+      EXPECT_EQ(fleet.target_id, 2);
+    }
     EXPECT_EQ(fleet.speed, fleet.mission == kMissionNone || c.mission == kMissionGuardStarbase ? 0 : 3)
         << c.mission;
     const FleetRecord r = Repaired(f.s.game, fleet);
