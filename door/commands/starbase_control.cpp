@@ -6,6 +6,7 @@
 #include "door/ansi.h"
 #include "door/commands/coordinates.h"
 #include "door/commands/unit_ids.h"
+#include "door/commands/unit_texts.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "gamedb/travel.h"
@@ -66,11 +67,6 @@ int PlanetReliesOnStarbase(const LoadedGame& game, size_t baseIndex) {
       return 0;
   }
   return n;
-}
-
-std::string StarbaseOperationText(const StarbaseRecord& base, bool listForm) {
-  if (base.in_transit) return listForm ? "None: Starbase being moved" : "None: Starbase is being moved";
-  return InsideSystem(base) ? "Protection & Enhancement" : "Deep-Space Surveillance";
 }
 
 std::vector<std::string> RelianceWarning(const std::string& name, int baseId) {

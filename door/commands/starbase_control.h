@@ -25,19 +25,14 @@ void OrderStarbaseMove(StarbaseRecord& base, int x, int y, double depth);
 // same world takes the load, so then the answer is 0.
 int PlanetReliesOnStarbase(const LoadedGame& game, size_t baseIndex);
 
-// "Protection & Enhancement", "Deep-Space Surveillance" or the moving text
-// (the list's shorter form when `listForm`).
-std::string StarbaseOperationText(const StarbaseRecord& base, bool listForm);
-
 // The reliance warning's lines, wrapped for the screen by the name's length.
 std::vector<std::string> RelianceWarning(const std::string& planetName, int baseId);
 
-// The M, R and S commands of the starbase menu, and their dialogues once the
+// The M and R commands of the starbase menu, and their dialogues once the
 // starbase is chosen.
 void MoveOrHaltStarbase(DoorSession& s);
 void MoveOrHaltStarbaseAt(DoorSession& s, size_t baseIndex);
 void ReviewStarbase(DoorSession& s);
 void ReviewStarbaseAt(DoorSession& s, size_t baseIndex);
-void ListStarbases(DoorSession& s);
 
 }  // namespace va
