@@ -1,9 +1,13 @@
 #include "door/commands/commissioning.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "door/ansi.h"
+#include "door/commands/command_screen.h"
+#include "door/commands/list_printers.h"
+#include "door/commands/planet_selection.h"
 #include "door/commands/unit_texts.h"
 #include "door/new_records.h"
 #include "door/prompts.h"
@@ -46,14 +50,6 @@ int ShowStarships(DoorSession& s, const PlanetRecord& p) {
 
 bool HasStarshipsInStardock(const PlanetRecord& p) {
   for (int t = 1; t <= kLastStarshipType; ++t)
-    if (p.stardock[t] > 0) return true;
-  return false;
-}
-
-bool HasUnitsInStardock(const LoadedGame& game, int planet) {
-  if (!game.ValidPlanet(planet)) return false;
-  const PlanetRecord& p = game.planet(planet);
-  for (int t = 1; t <= 8; ++t)
     if (p.stardock[t] > 0) return true;
   return false;
 }
@@ -252,7 +248,7 @@ void ChangePlanetCommand(DoorSession& s) {
     PressReturn(s);
     return;
   }
-  const int chosen = SelectPlanet(s, "Commission units:", PlanetSelectionMode::kHasUnitsInStardock,
+  const int chosen = SelectPlanet(s, "Commission units:", PlanetMode::kStardock,
                                   NextStardockPlanet(s, s.game.currentPlanet));
   if (chosen != 0) s.game.currentPlanet = chosen;
 }
@@ -327,7 +323,7 @@ const CommandScreen& CommissionCommandScreen() { return kCommissionScreen; }
 
 void CommissionMenu(DoorSession& s) {
   LoadedGame& g = s.game;
-  const int chosen = SelectPlanet(s, "Commission units:", PlanetSelectionMode::kHasUnitsInStardock, 0);
+  const int chosen = SelectPlanet(s, "Commission units:", PlanetMode::kStardock, 0);
   if (chosen == 0) {
     PressReturn(s);
     return;

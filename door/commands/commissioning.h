@@ -9,8 +9,6 @@
 
 namespace va {
 
-// Planet number in range with anything in stardock slots 1..8.
-bool HasUnitsInStardock(const LoadedGame& game, int planet);
 // Starships (slots 1..6) or starbases (slot 7) waiting at the planet.
 bool HasStarshipsInStardock(const PlanetRecord& planet);
 
@@ -36,5 +34,7 @@ void CommissionStarbases(DoorSession& s, int planet);
 
 // The Commission menu, from the planet menu's C.
 void CommissionMenu(DoorSession& s);
+struct CommandScreen;
+const CommandScreen& CommissionCommandScreen();
 
 }  // namespace va

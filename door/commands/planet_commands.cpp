@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "door/commands/commissioning.h"
+
 namespace va {
 
 namespace {
@@ -18,7 +20,7 @@ const Command kPlanetCommands[] = {
     {'B', ">UILD MENU...", "<B> - brings up the Build Command menu (to build starships, ground units, etc.)", nullptr,
      kOnTitleLine | kNotAvailable},
     {'C', ">OMMISSION SHIPS MENU..  ",
-     "<C> - brings up the Commission Command menu (to commission starships and bases)", nullptr, kNotAvailable},
+     "<C> - brings up the Commission Command menu (to commission starships and bases)", CommissionMenu, 0},
     {'D', ">etailed Planet List     ", "<D> - displays a detailed list of the planets that your control", nullptr,
      kNotAvailable},
     {'P', ">lanets, Brief List      ", "<P> - displays a brief list of all of the planets that you control", nullptr,
