@@ -1,6 +1,8 @@
 #include "door/commands/fleet_split.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "door/commands/nearest.h"
@@ -16,10 +18,6 @@
 namespace va {
 namespace {
 
-constexpr int kGuardStarbase = 4;
-constexpr int kJoinFleet = 13;
-
-int Nearest(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 // The ship kinds in the order every dialogue asks for them.
 struct ShipKind {
@@ -50,7 +48,7 @@ std::string FleetTitle(const FleetRecord& f) { return "The " + Ordinal(f.fleet_i
 
 int IndexOfId(const LoadedGame& g, int id) { return FindFleetByID(g, id); }
 
-bool InSystem(const FleetRecord& f) { return f.z >= 0.5; }
+bool InsideSystem(const FleetRecord& f) { return f.z >= 0.5; }
 
 int YearsToTarget(const FleetRecord& f, bool atCurrentSpeed) {
   return TravelYears(f, f.target_x, f.target_y, f.target_z, atCurrentSpeed);
@@ -112,22 +110,22 @@ void HoldPosition(FleetRecord& f) {
   f.speed = 0;
   f.target_x = f.x;
   f.target_y = f.y;
-  f.target_z = static_cast<uint8_t>(Nearest(f.z));
+  f.target_z = static_cast<uint8_t>(RoundedDepth(f.z));
 }
 
 bool FleetsClose(const FleetRecord& a, const FleetRecord& b) {
-  return a.x == b.x && a.y == b.y && Nearest(a.z) == Nearest(b.z);
+  return a.x == b.x && a.y == b.y && RoundedDepth(a.z) == RoundedDepth(b.z);
 }
 
 void ReleaseGuardedStarbase(LoadedGame& game, const FleetRecord& fleet) {
-  if (fleet.mission != kGuardStarbase) return;
+  if (fleet.mission != kMissionGuardStarbase) return;
   for (StarbaseRecord& b : game.bases)
     if (b.base_id == fleet.target_id && b.escort_fleet_id == fleet.fleet_id) b.escort_fleet_id = 0;
 }
 
 void RetargetJoiners(LoadedGame& game, int goneId, int hostId) {
   for (FleetRecord& f : game.fleets) {
-    if (f.mission != kJoinFleet || f.target_id != goneId || f.fleet_id == goneId) continue;
+    if (f.mission != kMissionJoin || f.target_id != goneId || f.fleet_id == goneId) continue;
     if (hostId == 0 || f.fleet_id == hostId)
       HoldPosition(f);
     else
@@ -319,7 +317,7 @@ void TransferShips(DoorSession& s) {
     SendLine(s, "Ships cannot be transfered within a single fleet - aborting...");
     return;
   }
-  if (InSystem(donor) != InSystem(host)) {
+  if (InsideSystem(donor) != InsideSystem(host)) {
     SendLine(s, "If either fleet is within a star system, then both both fleets must be within");
     SendLine(s, "that system - aborting...");
     return;
