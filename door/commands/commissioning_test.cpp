@@ -63,9 +63,10 @@ TEST(CommissionFleet, ChosenShipsBecomeTheNextFleetAtThePlanet) {
   // Its slot in fleets.dat is taken at once.
   EXPECT_EQ(made.self, 4);
   EXPECT_EQ(f.Fleets().Count(), 4);
-  EXPECT_EQ(f.ReadFleet(4).fleet_id, 3);
+  EXPECT_EQ(f.ReadFleet(4).TotalShips(), 0);  // a placeholder until the save
   ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
   EXPECT_EQ(f.FleetIdsOf(1), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(f.ReadFleet(4).destroyers, 3);
 }
 
 TEST(CommissionFleet, WithoutWarshipsNoRulesOfEngagementQuestion) {

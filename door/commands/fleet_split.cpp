@@ -126,21 +126,14 @@ void ReleaseGuardedStarbase(LoadedGame& game, const FleetRecord& fleet) {
 void RetargetJoiners(LoadedGame& game, int goneId, int hostId) {
   for (FleetRecord& f : game.fleets) {
     if (f.mission != kMissionJoin || f.target_id != goneId || f.fleet_id == goneId) continue;
-    if (hostId == 0 || f.fleet_id == hostId)
+    if (f.fleet_id == hostId)
       HoldPosition(f);
     else
       f.target_id = static_cast<uint16_t>(hostId);
   }
 }
 
-void DeleteFleet(DoorSession& s, int index) {
-  LoadedGame& g = s.game;
-  if (index < 0 || index >= static_cast<int>(g.fleets.size())) return;
-  const FleetRecord gone = g.fleets[index];
-  RetargetJoiners(g, gone.fleet_id, 0);
-  ReleaseGuardedStarbase(g, gone);
-  RemoveLoadedFleet(g, index);
-}
+void DeleteFleet(DoorSession& s, int index) { RemoveLoadedFleet(s.game, index); }
 
 void MergeFleets(DoorSession& s, int fleetIndex, int hostIndex) {
   LoadedGame& g = s.game;

@@ -21,13 +21,13 @@ int AskHostFleet(DoorSession& s, int fleetIndex, HostMode mode);
 // Adds the ships of `fleetIndex` to `hostIndex` and removes the first; fleets
 // that were joining it head for the host instead.
 void MergeFleets(DoorSession& s, int fleetIndex, int hostIndex);
-// Removes the fleet from the caller's list: its join orders end, a starbase
-// it guarded loses its escort.
+// Removes the fleet from the caller's list: fleets joining it hold, a
+// starbase it guarded loses its escort, its record is written back dead.
 void DeleteFleet(DoorSession& s, int fleetIndex);
 
 // The parts of the above that need no dialogue.
 // Fleets joining fleet `goneId` head for fleet `hostId`; the host's own join
-// is complete. With hostId 0 their join orders end where they stand.
+// is complete.
 void RetargetJoiners(LoadedGame& game, int goneId, int hostId);
 // A guard fleet leaving its post: the starbase it guards loses its escort.
 void ReleaseGuardedStarbase(LoadedGame& game, const FleetRecord& fleet);
