@@ -19,6 +19,13 @@ std::unique_ptr<Console> MakeDoorConsole(const DoorArgs& args, const EnvLookup& 
   return MakeLocalConsole();
 }
 
+void ReportExitNotes(const Console& console, std::FILE* err, bool shownOnErr) {
+  if (shownOnErr) return;
+  for (const std::string& line : console.exit_notes())
+    if (!line.empty()) std::fprintf(err, "vagame: %s\n", line.c_str());
+  std::fflush(err);
+}
+
 int RunDoor(DoorSession& s, const DoorArgs& args, ChosenLink& line, const EnvLookup& env) {
   s.call.tokensBlocked = false;
   s.call.doorClosing = false;

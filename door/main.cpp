@@ -1,15 +1,26 @@
 // vagame: builds the real platform objects and runs one call.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "door/door_main.h"
 #include "door/signals.h"
+#include "gamedb/version.h"
 
 int main(int argc, char** argv) {
   va::InstallDoorSignals();
   const va::DoorArgs args = va::ParseDoorArgs(argc, argv);
   if (!args.ok) {
     std::fprintf(stderr, "%s\n", args.error.c_str());
+    return 0;
+  }
+  if (args.help) {
+    std::fputs(va::DoorUsage(), stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::printf("vagame (Vorathi Ascendra) %s\n", va::kGameVersion);
     return 0;
   }
   auto clock = va::MakeSystemClock();
@@ -20,5 +31,9 @@ int main(int argc, char** argv) {
   va::SystemLineOpener opener;
   va::ChosenLink line(opener);
   va::DoorSession session(*clock, rng, dir, *console, line);
-  return va::RunDoor(session, args, line, env);
+  const int code = va::RunDoor(session, args, line, env);
+  // A terminal console printed its notes on the terminal when it closed.
+  const bool onTerminal = dynamic_cast<va::TerminalConsole*>(console.get()) != nullptr && isatty(STDERR_FILENO);
+  va::ReportExitNotes(*console, stderr, onTerminal);
+  return code;
 }

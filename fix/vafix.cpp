@@ -71,7 +71,7 @@ int RunFix(FixContext& context) {
   if (!TestAbortConditions(run)) {
     Beep(run);
     Halt(run);
-    return 0;
+    return 1;
   }
 
   run.out << "\nSTEP 2: Verifying Game Files and Copying them to Temporary Workfiles...\n";
@@ -84,7 +84,7 @@ int RunFix(FixContext& context) {
   if (!verified) {
     EraseWorkCopies(run);
     Halt(run);
-    return 0;
+    return 1;
   }
   MakeChangesPermanent(run);
   return 0;

@@ -34,8 +34,9 @@ struct FixContext {
   std::optional<uint64_t> free_disk_bytes;
 };
 
-// Runs the whole utility. Always returns the exit code 0: every failure is
-// reported on the console.
+// Runs the whole utility and returns its exit code: 0 when the game was
+// repaired or the sysop said no, 1 when it halted on a problem (every failure
+// is also reported on the console).
 int RunFix(FixContext& context);
 
 }  // namespace va

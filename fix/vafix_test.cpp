@@ -141,21 +141,23 @@ struct HaltCase {
   std::string keys;
   uint64_t memory = 64ull << 20, disk = 1ull << 30;
   std::vector<std::string> lines;
+  int code = 1;  // 0 when the sysop said no, 1 when the repair halted on a problem
 };
 
 TEST(VafixTest, EveryHaltLeavesTheGameAsItWas) {
   std::vector<HaltCase> cases = {
-      {"no", [](GameDir&) {}, "n", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
-      {"end of input", [](GameDir&) {}, "", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
-      {"other keys ignored", [](GameDir&) {}, "xq\x1b", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
+      {"no", [](GameDir&) {}, "n", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
+      {"end of input", [](GameDir&) {}, "", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
+      {"other keys ignored", [](GameDir&) {}, "xq\x1b", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
       {"final no",
        [](GameDir&) {},
        "yn",
        64ull << 20,
        1ull << 30,
        {"Make these changes permanent? [Y]/N N", "Erasing temporary work files...",
-        "VAFix halted.  Game files were not recovered."}},
-      {"final esc", [](GameDir&) {}, "y\x1b", 64ull << 20, 1ull << 30, {"Make these changes permanent? [Y]/N N"}},
+        "VAFix halted.  Game files were not recovered."},
+       0},
+      {"final esc", [](GameDir&) {}, "y\x1b", 64ull << 20, 1ull << 30, {"Make these changes permanent? [Y]/N N"}, 0},
       {"memory",
        [](GameDir&) {},
        "y",
@@ -218,7 +220,7 @@ TEST(VafixTest, EveryHaltLeavesTheGameAsItWas) {
     FixContext ctx{dir, out, keys};
     ctx.available_memory_bytes = c.memory;
     ctx.free_disk_bytes = c.disk;
-    EXPECT_EQ(RunFix(ctx), 0);
+    EXPECT_EQ(RunFix(ctx), c.code) << c.name;
     for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(out.str(), line)) << c.name << ": " << line << "\n" << out.str();
     EXPECT_TRUE(Snapshot(dir) == before) << c.name << "\n" << out.str();
   }

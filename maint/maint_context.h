@@ -29,9 +29,14 @@ struct MaintContext {
   }
 };
 
-// Exit codes: 0 on every path the run reports itself; 1 when a report could
-// not be written during the run.
+// Exit codes, for the cron job or BBS event that runs maintenance: 0 when the
+// run did its work or the schedule skips today, non-zero when it stopped.
 constexpr int kMaintOk = 0;
 constexpr int kMaintReportWriteFailed = 1;
+// The run stopped before or while playing: no game, too little disk space, a
+// check that failed, a backup or a save that failed.
+constexpr int kMaintAborted = 1;
+// A switch it does not know.
+constexpr int kMaintBadSwitch = 2;
 
 }  // namespace va

@@ -4,8 +4,11 @@
 // release of the tokens.
 #include "maint/maint_run.h"
 
+#include <cstdio>
+
 #include "gamedb/file_names.h"
 #include "gamedb/tokens.h"
+#include "gamedb/version.h"
 #include "maint/rankings.h"
 #include "maint/run_state.h"
 #include "rules/computer_empires.h"
@@ -131,6 +134,7 @@ int ProcessAndSave(MaintRun& run) {
 
   for (int y = 0; y < run.sw.years && run.game.header.year < 65535; ++y) {
     RunGameYear(rules);
+    ++run.years_played;
     if (run.filer.failed()) return AbortOnReportFailure(run);
   }
   CleanUpAfterLastYear(rules);
@@ -140,7 +144,7 @@ int ProcessAndSave(MaintRun& run) {
   if (!SaveGame(run)) {
     run.out.ShowAndLog("Unable to save the game - the next maintenance run restores it from its backups");
     run.ReleaseRunTokens(true);
-    return kMaintOk;
+    return kMaintAborted;
   }
   run.ReleaseToken(kMoveTok);
   run.holds_move_tok = false;
@@ -149,18 +153,48 @@ int ProcessAndSave(MaintRun& run) {
   return kMaintOk;
 }
 
+// The log's opening line: which game, when, and its year.
+void ShowLogStart(MaintRun& run) {
+  const LocalTime t = run.ctx.clock.Now();
+  char when[32];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  run.out.Show(std::string("Maintenance of the game in ") + run.ctx.dir.path() + " on " + when + ", game year " +
+               std::to_string(run.game.header.year) + ".");
+}
+
+void ShowLogSummary(MaintRun& run, int code) {
+  run.out.Show("Maintenance ended: " + std::to_string(run.years_played) + " year(s) played, game year now " +
+               std::to_string(run.game.header.year) + ", " + std::to_string(run.filer.filed()) +
+               " report(s) filed, exit status " + std::to_string(code) + ".");
+}
+
+int RunSteps(MaintRun& run, const SwitchParse& parse);
+
 }  // namespace
 
 int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
   MaintRun run(ctx);
+  const SwitchParse parse = ParseSwitches(args);
+  const int code = RunSteps(run, parse);
+  if (ctx.console.IsLog() && run.header_read) ShowLogSummary(run, code);
+  return code;
+}
+
+namespace {
+
+int RunSteps(MaintRun& run, const SwitchParse& parse) {
+  MaintContext& ctx = run.ctx;
   MaintOutput& out = run.out;
+  if (parse.version) {
+    out.Show(std::string("vamaint (Vorathi Ascendra) ") + kGameVersion);
+    return kMaintOk;
+  }
   ctx.console.ClearScreen();
   out.Show("Vorathi Ascendra, Ver 1.11 - Maintenance Program");
   out.Show("Turns the game: computer empires, economy, movement, combat and reports.");
   out.Show("Run it from the BBS's daily event; VAMaint /? lists the switches.");
   out.Show("");
 
-  SwitchParse parse = ParseSwitches(args);
   for (const std::string& line : parse.acknowledged) out.Show(line);
   if (parse.help) {
     PrintHelp(out);
@@ -172,35 +206,40 @@ int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
     out.Show("");
     out.Log(text);
     PrintHelp(out);
-    return kMaintOk;
+    return kMaintBadSwitch;
   }
   run.sw = parse.switches;
 
-  if (!EnoughDiskSpace(run)) return kMaintOk;
+  if (!EnoughDiskSpace(run)) return kMaintAborted;
   std::vector<std::string> twice = ctx.dir.DuplicateSpellings();
   if (!twice.empty()) {
     for (const std::string& name : twice)
       out.ShowAndLog("Two files named \"" + name + "\" differ only in case - remove one and run again.");
     out.ShowAndLog("Aborting...");
-    return kMaintOk;
+    return kMaintAborted;
   }
-  if (!ReadHeader(run) || !ScheduledToday(run) || !ReadSetup(run)) return kMaintOk;
+  if (!ReadHeader(run)) return kMaintAborted;
+  if (!ScheduledToday(run)) return kMaintOk;
+  run.header_read = true;
+  if (ctx.console.IsLog()) ShowLogStart(run);
+  if (!ReadSetup(run)) return kMaintAborted;
   if (run.game.header.year < 3000) {
     out.ShowAndLog("Invalid game year in \"Ascendra.Dat\" - aborting...");
-    return kMaintOk;
+    return kMaintAborted;
   }
 
   TakeRunTokens(run);
   // A game that can be neither checked nor restored keeps every token, so the
   // doors stay closed until the sysop repairs it.
-  if (!CheckOrRestoreGame(run)) return kMaintOk;
+  if (!CheckOrRestoreGame(run)) return kMaintAborted;
   bool keep_markers = false;
   if (!BackUpAndPrepareGame(run, keep_markers)) {
     run.ReleaseRunTokens(keep_markers);
-    return kMaintOk;
+    return kMaintAborted;
   }
   if (run.filer.failed()) return AbortOnReportFailure(run);
   return ProcessAndSave(run);
 }
 
+}  // namespace
 }  // namespace va

@@ -160,7 +160,7 @@ TEST_F(MaintRunTest, FailedBackupStopsBeforeAnyChange) {
   dir_.ReadAll(kFleetFile, fleets_before);
   // The staging file of Planets.Sav cannot be written.
   std::filesystem::create_directory(scratch_.path() + "/planets.sav.tmp");
-  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_EQ(Run({"/F", "/I"}), kMaintAborted);
   EXPECT_TRUE(screen_.Has("Error in creating backup - unable to backup planet database"));
   EXPECT_TRUE(screen_.Has("Maintenance aborting..."));
   EXPECT_FALSE(dir_.Exists("Player.Sav"));  // staged copies are not put in place
@@ -196,7 +196,7 @@ TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
     for (const std::string& name : dir_.List()) dir_.Remove(name);
     WriteGame(dir_, SmallGame());
     dir_.Remove(file);
-    EXPECT_EQ(Run({"/I"}), 0);
+    EXPECT_EQ(Run({"/I"}), kMaintAborted);
     std::string shown = file == std::string(kHeaderFile) ? "Ascendra.Dat" : "Setup.Dat";
     std::string line = "Unable to open file \"" + shown + "\"";
     EXPECT_TRUE(screen_.Has(line));
@@ -209,13 +209,57 @@ TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
 
 TEST_F(MaintRunTest, BadParameterIsLoggedAndShowsHelp) {
   WriteGame(dir_, SmallGame());
-  EXPECT_EQ(Run({"/I", "/Y=abc"}), 0);
+  EXPECT_EQ(Run({"/I", "/Y=abc"}), kMaintBadSwitch);
   EXPECT_TRUE(screen_.Has("Ignoring maintenance schedule..."));
   EXPECT_TRUE(screen_.Has("Bad command line parameter: \"/Y=abc\""));
   EXPECT_TRUE(screen_.Has("Help with Vorathi Ascendra's maintenance syntax:"));
   EXPECT_EQ(Log(), "03-04-2026 9:05pm -> Bad command line parameter: \"/Y=abc\"\n");
   EXPECT_TRUE(NoTokens());
   EXPECT_FALSE(dir_.Exists("Player.Sav"));
+}
+
+TEST_F(MaintRunTest, HelpAndVersionAreNotErrors) {
+  WriteGame(dir_, SmallGame());
+  for (const char* arg : {"--help", "/?", "/HELP"}) {
+    EXPECT_EQ(Run({arg}), 0) << arg;
+    EXPECT_TRUE(screen_.Has("Help with Vorathi Ascendra's maintenance syntax:")) << arg;
+  }
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_TRUE(screen_.Has("vamaint (Vorathi Ascendra) Ver 1.11"));
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));
+}
+
+// In a log the run says which game it played and how it ended, and leaves
+// out the week lines; on a terminal the weeks are shown.
+TEST_F(MaintRunTest, LogShowsStartAndSummaryButNoWeeks) {
+  WriteGame(dir_, SmallGame());
+  struct Case {
+    bool log;
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {{true, {"/I", "/Y=2"}, 0}, {false, {"/I"}, 0}, {true, {"/I", "/S=1073741824"}, kMaintAborted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    screen_.log = c.log;
+    const uint16_t year = Year();
+    EXPECT_EQ(Run(c.args), c.code);
+    bool weeks = false;
+    for (const std::string& line : screen_.lines) weeks = weeks || line.rfind("Beginning the ", 0) == 0;
+    EXPECT_EQ(weeks, !c.log);
+    const std::string start = "Maintenance of the game in " + scratch_.path() + " on 2026-03-04 21:05, game year " +
+                              std::to_string(year) + ".";
+    const std::string summary = "Maintenance ended: 2 year(s) played, game year now " + std::to_string(year + 2) +
+                                ", 0 report(s) filed, exit status 0.";
+    if (c.code == 0) {
+      EXPECT_EQ(screen_.Has(start), c.log);
+      EXPECT_EQ(screen_.Has(summary), c.log && c.args.size() == 2);
+    } else {
+      // Stopped before it reached the game: no game lines at all.
+      for (const std::string& line : screen_.lines) EXPECT_EQ(line.rfind("Maintenance ", 0), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace

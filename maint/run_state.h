@@ -30,6 +30,8 @@ struct MaintRun {
   bool restored = false;        // the game came back from its backups in this run
   bool holds_move_tok = false;  // Move.Tok exists and is this run's
   bool had_ipbms = false;       // the work list held an IPBM at the start
+  bool header_read = false;     // the run reached the game (for the log's summary)
+  int years_played = 0;
   TextBasePlan report_plan, message_plan;
   ReportFiler filer{ctx, out, game};
   WorkFile work_file{ctx, out};

@@ -166,23 +166,25 @@ TEST(MaintEndToEnd, SwitchesTable) {
     std::string shows;
     bool works;  // the run takes the tokens and backs the game up
     int years_added;
+    int code = 0;
   };
   const std::string help = "Help with Vorathi Ascendra's maintenance syntax:";
   const Case cases[] = {
       {{"/?"}, "1111111", help, false, 0},
       {{"/HELP"}, "1111111", "      /HELP ->  same as \"/?\"", false, 0},
       {{"/help"}, "1111111", help, false, 0},
-      {{"/S=0"}, "1111111", "Bad command line parameter: \"/S=0\"", false, 0},
-      {{"/Y=0"}, "1111111", "Bad command line parameter: \"/Y=0\"", false, 0},
-      {{"/Y=abc"}, "1111111", "Bad command line parameter: \"/Y=abc\"", false, 0},
-      {{"/Bx"}, "1111111", "Bad command line parameter: \"/Bx\"", false, 0},
-      {{"/HELPME"}, "1111111", "Bad command line parameter: \"/HELPME\"", false, 0},
-      {{"-F"}, "1111111", "Bad command line parameter: \"-F\"", false, 0},
+      {{"/S=0"}, "1111111", "Bad command line parameter: \"/S=0\"", false, 0, 2},
+      {{"/Y=0"}, "1111111", "Bad command line parameter: \"/Y=0\"", false, 0, 2},
+      {{"/Y=abc"}, "1111111", "Bad command line parameter: \"/Y=abc\"", false, 0, 2},
+      {{"/Bx"}, "1111111", "Bad command line parameter: \"/Bx\"", false, 0, 2},
+      {{"/HELPME"}, "1111111", "Bad command line parameter: \"/HELPME\"", false, 0, 2},
+      {{"-F"}, "1111111", "Bad command line parameter: \"-F\"", false, 0, 2},
       {{"/F"}, "0000000", "Today is Wednesday - maintenance is not scheduled to run.", false, 0},
       {{"/F", "/I"}, "0000000", "Checking files only - orders will not be processed...", true, 0},
-      {{"/S=999999999", "/I"}, "1111111", "Minimum disk space is 999999999 Kbytes.", false, 0},
+      {{"/S=999999999", "/I"}, "1111111", "Minimum disk space is 999999999 Kbytes.", false, 0, 1},
       {{"/B", "/F"}, "1111111", "Supressing autobackup feature...", true, 0},
-      {{}, "1111111", "Beginning the 52nd week of year 3000", true, 1},
+      // Output to a pipe is a log: where and when, no week lines, a summary.
+      {{}, "1111111", "Maintenance of the game in . on 2026-03-04 21:05, game year 3000.", true, 1},
       {{"/Y=2", "/I"}, "1111111", "Repeating maintenance for 2 year(s)...", true, 2},
       {{"/C"}, "1111111", "Checking files only - orders will not be processed...", true, 0},
       {{"/C", "/Y=1"}, "1111111", "Repeating maintenance for 1 year(s)...", true, 1},
@@ -194,8 +196,14 @@ TEST(MaintEndToEnd, SwitchesTable) {
     GameEditor g(dir.path());
     g.MakePlayer(1, "ALICE", "Alician Reach");
     RunResult r = RunMaint(dir.path(), c.args);
-    EXPECT_EQ(r.exit_code, 0) << where;
+    EXPECT_EQ(r.exit_code, c.code) << where;
     EXPECT_TRUE(Contains(r.out, c.shows + "\n")) << where << "\n" << r.out;
+    EXPECT_FALSE(Contains(r.out, "Beginning the ")) << where;
+    if (c.works) {
+      EXPECT_TRUE(Contains(r.out, "Maintenance ended: " + std::to_string(c.years_added) +
+                                      " year(s) played, game year now " + std::to_string(3000 + c.years_added)))
+          << where << "\n" << r.out;
+    }
     bool backed_up = c.works && (c.args.empty() || c.args[0] != "/B");
     EXPECT_EQ(g.dir.Exists("Player.Sav"), backed_up) << where;
     EXPECT_EQ(g.Year(), 3000 + c.years_added) << where;

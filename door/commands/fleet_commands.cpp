@@ -5,6 +5,7 @@
 #include "door/commands/fleet_management.h"
 #include "door/commands/fleet_orders.h"
 #include "door/commands/fleet_review.h"
+#include "door/commands/fleet_split.h"
 #include "door/commands/starbase_commands.h"
 
 namespace va {
@@ -36,12 +37,12 @@ const Command kFleetCommands[] = {
     {'A', ">lter a fleet's ID       ", nullptr, RenameFleet, kNotInHelp | kWaits},
     {'E', ">TA calculation", "<E> - calculates any fleet's travel time to any potential destination", CalculateTime,
      kOnTitleLine | kWaits},
-    {'D', ">etach a Fleet", "<D> - detaches one or more starships from a fleet to form a new fleet", nullptr,
-     kNotAvailable | kWaits},
+    {'D', ">etach a Fleet", "<D> - detaches one or more starships from a fleet to form a new fleet", DetachShips,
+     kWaits},
     {'M', ">erge a Fleet", "<M> - merges two fleets into a single fleet - also see merge mission under <O>",
-     nullptr, kNotAvailable | kWaits},
-    {'T', ">ransfer (reassign) ships", "<T> - transfers one or more starships from one fleet to another", nullptr,
-     kNotAvailable | kWaits},
+     MergeCommand, kWaits},
+    {'T', ">ransfer (reassign) ships", "<T> - transfers one or more starships from one fleet to another", TransferShips,
+     kWaits},
     {'L', ">oad Armies to Transports", "<L> - loads one or more armies from a planet onto the transports of a fleet",
      LoadArmies, kWaits},
     {'U', ">nload Armies from Transprt", "<U> - unloads one or more armies from a fleet to a planet", UnloadArmies,

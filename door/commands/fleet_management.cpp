@@ -4,14 +4,13 @@
 #include <string>
 
 #include "door/commands/coordinates.h"
-#include "door/commands/fleet_orders.h"
+#include "door/commands/fleet_split.h"
 #include "door/commands/unit_ids.h"
 #include "door/commands/unit_texts.h"
 #include "door/new_records.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "gamedb/missions.h"
-#include "gamedb/repair.h"
 #include "gamedb/vocabulary.h"
 
 namespace va {
@@ -60,14 +59,6 @@ void NoFleetCanLoad(DoorSession& s) {
 }
 
 }  // namespace
-
-void HoldPosition(FleetRecord& f) {
-  f.mission = kMissionNone;
-  f.speed = 0;
-  f.target_x = f.x;
-  f.target_y = f.y;
-  f.target_z = RoundedDepth(f.z);
-}
 
 void SortFleetsById(LoadedGame& game) {
   auto& slots = game.fleets;

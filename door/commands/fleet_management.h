@@ -26,8 +26,5 @@ int RenumberFleet(LoadedGame& game, int index, int newId);
 // Puts the caller's fleets back in number order, leaving each slot's record
 // number and links where they were.
 void SortFleetsById(LoadedGame& game);
-// The fleet gives up its orders and holds where it stands (speed 0, its own
-// sector and depth as target), so that it stops moving as well.
-void HoldPosition(FleetRecord& fleet);
 
 }  // namespace va

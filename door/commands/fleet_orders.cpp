@@ -6,7 +6,7 @@
 
 #include "door/ansi.h"
 #include "door/commands/coordinates.h"
-#include "door/commands/fleet_management.h"
+#include "door/commands/fleet_split.h"
 #include "door/commands/list_printers.h"
 #include "door/commands/nearest.h"
 #include "door/commands/planet_selection.h"
@@ -45,84 +45,6 @@ int OwnPlanetCount(const LoadedGame& g) {
 
 bool SamePlace(const FleetRecord& f, int x, int y, double depth) {
   return f.x == x && f.y == y && RoundedDepth(f.z) == RoundedDepth(depth);
-}
-
-// Adds the fleet of `from` to the fleet of `host` and removes it from the
-// list. Fleets ordered to join the removed fleet join the host instead; the
-// host itself, if it was one of them, has arrived.
-void MergeIntoHost(DoorSession& s, int from, int host) {
-  LoadedGame& g = s.game;
-  if (from == host || from < 0 || host < 0) return;
-  const int fromId = g.fleets[from].fleet_id;
-  const int hostId = g.fleets[host].fleet_id;
-  if (g.fleets[from].TotalShips() + g.fleets[host].TotalShips() > kMaxFleetShips) return;
-  for (FleetRecord& other : g.fleets) {
-    if (other.mission != kMissionJoin || other.target_id != fromId) continue;
-    if (&other == &g.fleets[host]) {
-      HoldPosition(other);
-      other.target_id = 0;
-    } else {
-      other.target_id = static_cast<uint16_t>(hostId);
-    }
-  }
-  FleetRecord& h = g.fleets[host];
-  const FleetRecord& f = g.fleets[from];
-  const bool onMission = h.mission != kMissionNone;
-  const int before = onMission ? TravelYears(h, h.target_x, h.target_y, h.target_z, false) : 0;
-  const int oldSpeed = h.speed;
-  h.battleships = static_cast<uint16_t>(h.battleships + f.battleships);
-  h.cruisers = static_cast<uint16_t>(h.cruisers + f.cruisers);
-  h.destroyers = static_cast<uint16_t>(h.destroyers + f.destroyers);
-  h.empty_transports = static_cast<uint16_t>(h.empty_transports + f.empty_transports);
-  h.loaded_transports = static_cast<uint16_t>(h.loaded_transports + f.loaded_transports);
-  h.etacs = static_cast<uint16_t>(h.etacs + f.etacs);
-  h.scouts = static_cast<uint16_t>(h.scouts + f.scouts);
-  SendLine(s, "Deleting the " + FleetName(fromId) + "...");
-  SetFleetSpeed(s, h);
-  if (h.max_speed < oldSpeed) {
-    SendLine(s, "The " + FleetName(hostId) + "'s speed is now " + std::to_string(h.max_speed) + ".");
-    if (onMission) {
-      const int after = TravelYears(h, h.target_x, h.target_y, h.target_z, true);
-      if (after > before)
-        SendLine(s, "Note: the " + FleetName(hostId) + " will require an extra " + Years(after - before) +
-                        " to complete its mission.");
-    }
-  }
-  ReleaseEscort(g, g.fleets[from]);
-  // Keep the slot's record number and links with the list: the save links
-  // the remaining slots through their own records.
-  g.fleets.erase(g.fleets.begin() + from);
-}
-
-// The host of a join order; -1 when there is none or the player gave up.
-int AskJoinHost(DoorSession& s, int fleet) {
-  const LoadedGame& g = s.game;
-  const FleetRecord& f = g.fleets[fleet];
-  if (f.TotalShips() >= kMaxFleetShips) {
-    SendLine(s, "The " + FleetName(f.fleet_id) + " already has " + std::to_string(kMaxFleetShips) +
-                    " ships (the maximum allowed).");
-    return kNoUnit;
-  }
-  const int nearest = NearestFleet(g, fleet);
-  if (nearest < 0) {
-    SendLine(s, "All of your other fleets are too big.");
-    return kNoUnit;
-  }
-  const int host = AskFleetID(s, "Enter the ID number of the host fleet:", nearest);
-  if (host == kNoUnit) return kNoUnit;
-  if (host == fleet) {
-    SendLine(s, "A fleet cannot be merged with itself - aborting...");
-    return kNoUnit;
-  }
-  const int total = f.TotalShips() + g.fleets[host].TotalShips();
-  if (total > kMaxFleetShips) {
-    SendLine(s, "These two fleets are too big to join.  As a hardware limitation, no single");
-    SendLine(s, "fleet can exceed " + std::to_string(kMaxFleetShips) +
-                    " starships.  If these two fleets merged, the resulting");
-    SendLine(s, "fleet would contain " + std::to_string(total) + " starships - aborting...");
-    return kNoUnit;
-  }
-  return host;
 }
 
 void ShowMissionMenu(DoorSession& s, const FleetRecord& f, const std::vector<int>& missions) {
@@ -192,7 +114,7 @@ void HoldOrder(DoorSession& s, FleetRecord& f) {
     SendLine(s, "Orders aborted.");
     return;
   }
-  ReleaseEscort(s.game, f);
+  ReleaseGuardedStarbase(s.game, f);
   HoldPosition(f);
 }
 
@@ -270,7 +192,7 @@ std::optional<Destination> GuardDestination(DoorSession& s, int fleet) {
     const bool merge = AskYesNo(s, "Do you wish to merge these two fleets?", kDefaultYes, &aborted);
     SendLine(s, "");
     if (merge && !aborted && f.TotalShips() + g.fleets[escort].TotalShips() <= kMaxFleetShips)
-      MergeIntoHost(s, fleet, escort);
+      MergeFleets(s, fleet, escort);
     else
       SendLine(s, "aborting...");
     return std::nullopt;
@@ -300,7 +222,7 @@ std::optional<Destination> WorldDestination(DoorSession& s, const FleetRecord& f
 
 // Mission 13. Merging at once ends the command: nullopt.
 std::optional<Destination> JoinDestination(DoorSession& s, int fleet) {
-  const int host = AskJoinHost(s, fleet);
+  const int host = AskHostFleet(s, fleet, HostMode::kJoin);
   if (host == kNoUnit) return std::nullopt;
   const FleetRecord& h = s.game.fleets[host];
   if (SamePlace(s.game.fleets[fleet], h.x, h.y, h.z)) {
@@ -309,7 +231,7 @@ std::optional<Destination> JoinDestination(DoorSession& s, int fleet) {
     const bool merge = AskYesNo(s, "Do you wish to merge them now?", kDefaultYes, &aborted);
     if (aborted) return std::nullopt;
     if (merge) {
-      MergeIntoHost(s, fleet, host);
+      MergeFleets(s, fleet, host);
       return std::nullopt;
     }
   }
@@ -375,7 +297,7 @@ void ConfirmOrder(DoorSession& s, int fleet, int code, const Destination& d) {
     SendLine(s, "Orders aborted.");
     return;
   }
-  ReleaseEscort(g, before);
+  ReleaseGuardedStarbase(g, before);
   if (code == kMissionGuardStarbase && years == 0) {
     const int b = FindStarbaseByID(g, f.target_id);
     if (b != kNoUnit) g.bases[b].escort_fleet_id = f.fleet_id;
@@ -384,12 +306,6 @@ void ConfirmOrder(DoorSession& s, int fleet, int code, const Destination& d) {
 }
 
 }  // namespace
-
-void ReleaseEscort(LoadedGame& game, const FleetRecord& fleet) {
-  if (fleet.mission != kMissionGuardStarbase) return;
-  const int b = FindStarbaseByID(game, fleet.target_id);
-  if (b != kNoUnit && game.bases[b].escort_fleet_id == fleet.fleet_id) game.bases[b].escort_fleet_id = 0;
-}
 
 int GuardingShips(const LoadedGame& game, int baseId, int except) {
   int ships = 0;

@@ -19,9 +19,6 @@ void CalculateTime(DoorSession& s);
 // The missions the menu offers the fleet of `index`, ascending.
 std::vector<int> AvailableMissions(const LoadedGame& game, int index);
 
-// A fleet guarding a starbase stops being that base's escort.
-void ReleaseEscort(LoadedGame& game, const FleetRecord& fleet);
-
 // Ships of the caller's fleets other than `except` (an index, or -1) that
 // are ordered to guard the starbase numbered `baseId`.
 int GuardingShips(const LoadedGame& game, int baseId, int except);

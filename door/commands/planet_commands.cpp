@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "door/commands/commissioning.h"
 #include "door/commands/fleet_management.h"
 
 namespace va {
@@ -20,7 +21,7 @@ const Command kPlanetCommands[] = {
     {'B', ">UILD MENU...", "<B> - brings up the Build Command menu (to build starships, ground units, etc.)", nullptr,
      kOnTitleLine | kNotAvailable},
     {'C', ">OMMISSION SHIPS MENU..  ",
-     "<C> - brings up the Commission Command menu (to commission starships and bases)", nullptr, kNotAvailable},
+     "<C> - brings up the Commission Command menu (to commission starships and bases)", CommissionMenu, 0},
     {'D', ">etailed Planet List     ", "<D> - displays a detailed list of the planets that your control", nullptr,
      kNotAvailable},
     {'P', ">lanets, Brief List      ", "<P> - displays a brief list of all of the planets that you control", nullptr,
