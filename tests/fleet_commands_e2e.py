@@ -24,7 +24,7 @@ from pty_caller import Caller, pump, spawn_on_pty, wait_exit  # noqa: E402
 ENTER = "\r\0"  # what a telnet client sends for Return
 FLEET_SIZE = 54
 # Offsets of the fleet record's fields that the tests set up.
-MAX_SPEED, Z = 9, 25
+MAX_SPEED, Z, ROE = 9, 25, 37
 SHIPS = {"battleships": 38, "cruisers": 40, "destroyers": 42, "empty_transports": 44,
          "loaded_transports": 46, "etacs": 48, "scouts": 50}
 
@@ -168,7 +168,9 @@ class FleetCommandsTest(unittest.TestCase):
             return f.read()
 
     def set_fleet(self, record, z=None, **ships):
-        """Gives a fleet of the new game other ships (and depth) before a call."""
+        """Gives a fleet of the new game other ships (and depth) before a call;
+        one left without warships gets rules of engagement 0, as every
+        writer keeps it."""
         data = bytearray(self.fleets_bytes())
         base = (record - 1) * FLEET_SIZE
         for name, count in ships.items():
@@ -177,6 +179,8 @@ class FleetCommandsTest(unittest.TestCase):
                   "loaded_transports": 5, "etacs": 3, "scouts": 6}
         counts = {n: struct.unpack_from("<H", data, base + o)[0] for n, o in SHIPS.items()}
         data[base + MAX_SPEED] = min([7] + [speeds[n] for n, c in counts.items() if c])
+        if not (counts["battleships"] or counts["cruisers"] or counts["destroyers"]):
+            data[base + ROE] = 0
         if z is not None:
             assert z == 0.0
             data[base + Z:base + Z + 6] = bytes(6)
@@ -365,15 +369,18 @@ class FleetCommandsTest(unittest.TestCase):
         self.assertEqual(self.fleets_bytes(), before)
 
     def test_every_offered_mission_survives_vafix(self):
-        # Four fleets that can fly every mission but guarding a starbase (the
-        # empire has none); the 4th waits in open space so that seeking home
-        # has somewhere to go.
+        # Four fleets that can fly every mission, a starbase at home to guard;
+        # the 4th waits in open space so that seeking home has somewhere to go.
+        session.run("va_game_edit", self.game, "add-bases", "1", "1", str(self.hx), str(self.hy), cwd=self.game)
         for record in (1, 2, 3, 4):
             self.set_fleet(record, destroyers=1, loaded_transports=1, scouts=1, etacs=1,
                            z=0.0 if record == 4 else None)
         x, y = self.empty_sector(1)
-        rounds = [(0, 1, 3, 2), (5, 6, 7, 8), (9, 10, 11, 12), (13, 13, 12, 13)]
-        for missions in rounds:
+        rounds = [(0, 1, 3, 2), (5, 6, 7, 8), (9, 10, 11, 12), (13, 13, 12, 13), (4, 13, 7, 4)]
+        for n, missions in enumerate(rounds):
+            if n == len(rounds) - 1:
+                # An invasion by transports alone.
+                self.set_fleet(3, destroyers=0, scouts=0, etacs=0)
             call = self.call()
             call.menu("F")
             for fleet, mission in zip((1, 2, 3, 4), missions):
@@ -386,6 +393,7 @@ class FleetCommandsTest(unittest.TestCase):
             call.quit()
             self.assertEqual(call.finish(), 0)
             ordered = Dump(self.game, "fleets.dat")
+            bases = Dump(self.game, "bases.dat")
             for fleet, mission in zip((1, 2, 3, 4), missions):
                 self.assertEqual(ordered.number(self.fleet(ordered, fleet), "mission"), mission)
             fix = subprocess.run([program("vafix"), self.game], input=b"YY", capture_output=True, timeout=60)
@@ -395,6 +403,10 @@ class FleetCommandsTest(unittest.TestCase):
                 a, b = ordered.records[self.fleet(ordered, fleet)], fixed.records[self.fleet(fixed, fleet)]
                 for field in ("mission", "target_x", "target_y", "target_z", "target_id", "roe", "speed"):
                     self.assertEqual(a[field], b[field], f"fleet {fleet} mission {a['mission']}: {field}")
+            self.assertEqual(Dump(self.game, "bases.dat").records[1]["escort_fleet_id"],
+                             bases.records[1]["escort_fleet_id"])
+        # The guard order given at the base made the 1st fleet its escort.
+        self.assertEqual(Dump(self.game, "bases.dat").number(1, "escort_fleet_id"), 1)
 
 
 if __name__ == "__main__":
