@@ -261,6 +261,42 @@ TEST(GiveOrders, GuardOrdersSetAndReleaseTheEscort) {
   EXPECT_EQ(f.s.game.bases[0].escort_fleet_id, 0);
 }
 
+TEST(GiveOrders, GuardOrJoinInThePlaceOfTheOtherFleetOffersToMergeAtOnce) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* question;
+    bool merged;
+  };
+  const Case cases[] = {
+      {"guard, escort already there, yes", "1\r4\r\r\r", "The 2nd Fleet is already guarding Starbase 3.", true},
+      {"guard, escort already there, no", "1\r4\r\rn\r", "The 2nd Fleet is already guarding Starbase 3.", false},
+      {"join, together, yes", "1\r13\r2\r\r", "These two fleets are already together.", true},
+  };
+  for (const Case& c : cases) {
+    OrdersFixture f;
+    FleetRecord& escort = f.s.game.fleets[1];
+    escort.x = escort.y = escort.target_x = escort.target_y = 4;
+    escort.z = 1.0;
+    escort.mission = kMissionGuardStarbase;
+    escort.target_id = 3;
+    f.s.game.bases[0].escort_fleet_id = 2;
+    const int ships = f.first().TotalShips() + escort.TotalShips();
+    f.Type(c.typed);
+    GiveOrders(f.s);
+    const std::string sent = f.Sent();
+    EXPECT_TRUE(Has(sent, c.question)) << c.what << sent;
+    ASSERT_EQ(f.s.game.fleets.size(), c.merged ? 1u : 2u) << c.what << sent;
+    if (c.merged) {
+      EXPECT_EQ(f.s.game.fleets[0].fleet_id, 2) << c.what;
+      EXPECT_EQ(f.s.game.fleets[0].TotalShips(), ships) << c.what;
+    } else {
+      EXPECT_EQ(f.first().mission, kMissionNone) << c.what;
+      EXPECT_TRUE(Has(sent, "aborting...")) << c.what;
+    }
+  }
+}
+
 TEST(GiveOrders, HoldAndAlreadyThereAndSeekHome) {
   struct Case {
     const char* what;
