@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "door/commands/command_state.h"
 #include "door/door_context.h"
 #include "door/loaded_game.h"
 
@@ -19,6 +20,8 @@ struct DoorSession : DoorContext {
   bool expertMode = false;
   // The call's copy of the game, from loading to the end of the call.
   LoadedGame game;
+  // What the command centers remember for the rest of the call.
+  CommandState commands;
 };
 
 }  // namespace va

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/ansi.h"
+#include "door/commands/coordinates.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "gamedb/vocabulary.h"
@@ -42,10 +43,10 @@ std::string LegendLine(DoorSession& s, int offset, int markX, int markY) {
 
 }  // namespace
 
-StarMapGeometry StarMapGeometryFor(int empireCount) {
+StarMapGeometry StarMapGeometryFor(int mapSize) {
   StarMapGeometry g;
-  if (empireCount < 1) return g;
-  g.size = 9 * static_cast<int>(std::lround(std::sqrt(static_cast<double>(empireCount))));
+  if (mapSize < 1) return g;
+  g.size = mapSize;
   g.radius = g.size > 14 ? 7 : (g.size - 1) / 2;
   return g;
 }
@@ -125,7 +126,7 @@ void DrawStarMap(DoorSession& s, const StarMapGeometry& g, int cx, int cy, int m
 }
 
 void ShowStarMapAt(DoorSession& s, int markX, int markY) {
-  const StarMapGeometry g = StarMapGeometryFor(s.game.empireCount());
+  const StarMapGeometry g = StarMapGeometryFor(MapSize(s.game));
   if (g.size < 1) return;
   markX = std::clamp(markX, 1, g.size);
   markY = std::clamp(markY, 1, g.size);
@@ -145,6 +146,32 @@ void ShowStarMapAt(DoorSession& s, int markX, int markY) {
     }
     SendText(s, AnsiGoto(s, 1, 1));
   }
+}
+
+void ViewPartialStarMap(DoorSession& s) {
+  CommandState& state = s.commands;
+  if (state.mapCentreX == 0 || state.mapCentreY == 0) {
+    for (const PlanetRecord& p : s.game.planets) {
+      if (s.game.playerEmpire != 0 && p.owner == s.game.playerEmpire) {
+        state.mapCentreX = p.x;
+        state.mapCentreY = p.y;
+        break;
+      }
+    }
+  }
+  const int x = AskCoordinate(s, "Enter X coordinate for center of partial map", state.mapCentreX);
+  if (x == 0) return;
+  const int y = AskCoordinate(s, "Enter Y coordinate for center of partial map", state.mapCentreY);
+  if (y == 0) return;
+  state.mapCentreX = x;
+  state.mapCentreY = y;
+  ShowStarMapAt(s, x, y);
+}
+
+void ViewPartialStarMapAt(DoorSession& s, int x, int y) {
+  s.commands.mapCentreX = x;
+  s.commands.mapCentreY = y;
+  ViewPartialStarMap(s);
 }
 
 }  // namespace va

@@ -12,7 +12,7 @@ struct StarMapGeometry {
   int size = 0;
   int radius = 0;
 };
-StarMapGeometry StarMapGeometryFor(int empireCount);
+StarMapGeometry StarMapGeometryFor(int mapSize);
 
 // A view centre kept inside the map, so the window never reaches past an edge.
 int ClampMapCentre(int value, const StarMapGeometry& g);
@@ -30,5 +30,13 @@ void DrawStarMap(DoorSession& s, const StarMapGeometry& g, int cx, int cy, int m
 // digits, and on any other reply hands that reply back to the menu as
 // typed-ahead input.
 void ShowStarMapAt(DoorSession& s, int markX, int markY);
+
+// The V command of every menu: asks for the centre (offering the remembered
+// one, or the caller's first world), remembers it for the call and shows
+// the map.
+void ViewPartialStarMap(DoorSession& s);
+// As ViewPartialStarMap, with the remembered centre first moved to (x, y):
+// the build and commission menus open the map on their current planet.
+void ViewPartialStarMapAt(DoorSession& s, int x, int y);
 
 }  // namespace va

@@ -5,10 +5,17 @@
 #include <sstream>
 #include <vector>
 
+#include "door/commands/coordinates.h"
 #include "door/session_test_fixture.h"
 
 namespace va {
 namespace {
+
+StarMapGeometry GeometryOf(int empires) {
+  LoadedGame game;
+  game.empires.resize(empires);
+  return StarMapGeometryFor(MapSize(game));
+}
 
 // A game of `empires` empires whose planets stand where the caller says.
 void SetGame(DoorSession& s, int empires, int player, std::vector<PlanetRecord> planets) {
@@ -44,7 +51,7 @@ TEST(StarMapGeometry, WindowForEveryGalaxySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.empires);
-    const StarMapGeometry g = StarMapGeometryFor(c.empires);
+    const StarMapGeometry g = GeometryOf(c.empires);
     EXPECT_EQ(g.size, c.size);
     EXPECT_EQ(g.radius, c.radius);
     EXPECT_EQ(ClampMapCentre(1, g), c.low);
@@ -54,7 +61,7 @@ TEST(StarMapGeometry, WindowForEveryGalaxySize) {
 }
 
 TEST(StarMapSteps, DigitsMoveByTheRadiusAndStayClamped) {
-  const StarMapGeometry nine = StarMapGeometryFor(9);  // clamp range 8..20
+  const StarMapGeometry nine = GeometryOf(9);  // clamp range 8..20
   struct Case {
     std::string reply;
     int cx, cy, wantX, wantY;
@@ -81,7 +88,7 @@ TEST(StarMapDraw, PlainWindowAtTheCornerOfASmallGalaxy) {
   SessionFixture f;
   f.OpenRemoteCall();
   SetGame(f.s, 4, 2, {PlanetAt(1, 1, 2), PlanetAt(3, 15, 1), PlanetAt(16, 1, 2)});
-  DrawStarMap(f.s, StarMapGeometryFor(4), 1, 1, 1, 1);
+  DrawStarMap(f.s, GeometryOf(4), 1, 1, 1, 1);
   const auto lines = Lines(f.Sent());
   ASSERT_EQ(lines.size(), 1u + 1 + 15 + 1 + 2);
   EXPECT_EQ(lines[0], "               Map Center at Sector (8,8)");
@@ -106,7 +113,7 @@ TEST(StarMapDraw, AnsiCrossMarksTheRememberedCentre) {
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
   SetGame(f.s, 4, 1, {PlanetAt(1, 1, 1), PlanetAt(2, 2, 1)});
-  DrawStarMap(f.s, StarMapGeometryFor(4), 1, 1, 1, 1);
+  DrawStarMap(f.s, GeometryOf(4), 1, 1, 1, 1);
   const auto lines = Lines(f.Sent());
   const std::string red = "\x1b[1;37;41m", ownOnCross = "\x1b[1;33;41m", own = "\x1b[1;33;40m";
   const std::string& bottom = lines[1 + 1 + 1 + 14];  // colour line, heading, border, rows 15..2
@@ -127,7 +134,7 @@ TEST(StarMapDraw, AnsiCrossMarksTheRememberedCentre) {
 TEST(StarMapDraw, WindowNeverLeavesTheMap) {
   for (int empires : {4, 9, 16, 25}) {
     SCOPED_TRACE(empires);
-    const StarMapGeometry g = StarMapGeometryFor(empires);
+    const StarMapGeometry g = GeometryOf(empires);
     SessionFixture f;
     f.OpenRemoteCall();
     std::vector<PlanetRecord> planets;
@@ -167,6 +174,52 @@ TEST(StarMapLoop, StepsThenHandsTheReplyToTheMenu) {
   EXPECT_TRUE(Has(sent, "Map Center at Sector (20,20)"));
   EXPECT_EQ(CountOf(sent, "Map Command:(1 2 3 4 5 6 7 8 9) [Enter]=quit -> "), 2);
   EXPECT_EQ(f.s.stacked, "q p");
+}
+
+TEST(ViewPartialStarMap, OffersTheFirstOwnWorldThenRemembersTheCentre) {
+  SessionFixture f;
+  f.OpenRemoteCall();
+  SetGame(f.s, 9, 2, {PlanetAt(5, 6, 1), PlanetAt(22, 3, 2), PlanetAt(4, 25, 2)});
+  f.Type("\r\r\r");
+  ViewPartialStarMap(f.s);
+  std::string sent = f.Sent();
+  EXPECT_TRUE(Has(sent, "Enter X coordinate for center of partial map or <A>bort: [22] -> "));
+  EXPECT_TRUE(Has(sent, "Enter Y coordinate for center of partial map or <A>bort: [3] -> "));
+  EXPECT_TRUE(Has(sent, "Map Center at Sector (20,8)"));  // (22,3) clamped into 8..20
+
+  f.Type("10\r12\r\r");
+  ViewPartialStarMap(f.s);
+  EXPECT_TRUE(Has(f.Sent(), "Map Center at Sector (10,12)"));
+  EXPECT_EQ(f.s.commands.mapCentreX, 10);
+  EXPECT_EQ(f.s.commands.mapCentreY, 12);
+
+  // An abort at either coordinate shows no map and keeps the centre.
+  for (const char* typed : {"a\r", "\r0\r"}) {
+    f.Type(typed);
+    ViewPartialStarMap(f.s);
+    sent = f.Sent();
+    EXPECT_FALSE(Has(sent, "Map Center")) << typed;
+    EXPECT_TRUE(Has(sent, "Aborted.")) << typed;
+    EXPECT_EQ(f.s.commands.mapCentreX, 10);
+  }
+
+  // The build and commission menus move the centre to their planet first.
+  f.Type("\r\r\r");
+  ViewPartialStarMapAt(f.s, 4, 25);
+  EXPECT_TRUE(Has(f.Sent(), "[25] -> "));
+  EXPECT_EQ(f.s.commands.mapCentreY, 25);
+}
+
+TEST(ViewPartialStarMap, NoWorldAndNoCentreAsksWithoutDefaults) {
+  SessionFixture f;
+  f.OpenRemoteCall();
+  SetGame(f.s, 4, 1, {PlanetAt(5, 6, 2)});
+  f.Type("3\r4\r\r");
+  ViewPartialStarMap(f.s);
+  const std::string sent = f.Sent();
+  EXPECT_TRUE(Has(sent, "Enter X coordinate for center of partial map or <A>bort: -> "));
+  EXPECT_TRUE(Has(sent, "Enter Y coordinate for center of partial map or <A>bort: -> "));
+  EXPECT_TRUE(Has(sent, "Map Center at Sector (8,8)"));
 }
 
 TEST(StarMapLoop, EnterLeavesWithNothingTypedAhead) {
