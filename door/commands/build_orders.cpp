@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 #include <string>
 
 #include "door/ansi.h"
+#include "door/commands/list_printers.h"
+#include "door/commands/planet_selection.h"
+#include "door/commands/star_map.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "door/title_screens.h"
@@ -211,6 +215,110 @@ void BuildPlanetHeader(DoorSession& s, int n) {
     SendLine(s, "Standard building restrictions apply." + ColourNormal(s));
   }
   SendLine(s, SpentLine(PointsSpent(p), PointsAvailable(p, s.game.bases)));
+}
+
+namespace {
+
+int CurrentPlanet(DoorSession& s) {
+  const int n = s.game.currentPlanet;
+  return s.game.ValidPlanet(n) && s.game.planet(n).owner == s.game.playerEmpire ? n : 0;
+}
+
+void MakeCurrent(DoorSession& s, int n) {
+  s.game.currentPlanet = n;
+  BuildPlanetHeader(s, n);
+}
+
+void BuildAbort(DoorSession& s) { AbortBuildOrders(s, CurrentPlanet(s)); }
+void BuildList(DoorSession& s) { ListBuildOrders(s, CurrentPlanet(s)); }
+void BuildReview(DoorSession& s) {
+  if (const int n = CurrentPlanet(s)) ReviewPlanet(s, n);
+}
+void BuildPlanetList(DoorSession& s) { ListPlanets(s, ListForm::kBrief); }
+
+void BuildIssue(DoorSession& s) {
+  const int n = CurrentPlanet(s);
+  if (n == 0) return;
+  // Worked out afresh: a starbase moved in this call changes what may be spent.
+  IssueBuildOrders(s, n, PointsAvailable(s.game.planet(n), s.game.bases));
+}
+
+void BuildNext(DoorSession& s) {
+  if (const int n = NextBuildPlanet(s, CurrentPlanet(s))) MakeCurrent(s, n);
+}
+
+void BuildChange(DoorSession& s) {
+  if (s.game.HasPlayer() && s.game.player().planet_count < 2) {
+    SendLine(s, "");
+    SendLine(s, "You only control one planet.");
+    SendLine(s, "");
+    PressReturn(s);
+    return;
+  }
+  const int suggestion = NextBuildPlanet(s, CurrentPlanet(s));
+  if (const int n = SelectPlanet(s, "Build units:", PlanetMode::kBuilding, suggestion)) MakeCurrent(s, n);
+}
+
+void BuildStarMap(DoorSession& s) {
+  if (const int n = CurrentPlanet(s)) {
+    ViewPartialStarMapAt(s, s.game.planet(n).x, s.game.planet(n).y);
+  } else {
+    ViewPartialStarMap(s);
+  }
+}
+
+std::string BuildTitle(DoorSession& s) {
+  const int n = CurrentPlanet(s);
+  const PlanetRecord* p = n ? &s.game.planet(n) : nullptr;
+  return std::string("BUILD ON CURRENT PLANET: ") + "\"" + (p ? p->name : "") + "\" IN SYSTEM " +
+         (p ? CoordText(p->x, p->y) : "") + ": ";
+}
+
+constexpr unsigned kWaits = kPressReturnAfter;
+
+const Command kBuildCommands[] = {
+    {'H', ">elp with commands        ", "<H> - describes Build commands", nullptr, kShowsHelp | kWaits},
+    {'Q', ">uit to Planet Menu       ", "<Q> - quits & returns you to the Planet Command Center", nullptr,
+     kQuitsScreen},
+    {'X', ">pert mode ON/OFF         ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
+    {'V', ">iew partial star map     ",
+     "<V> - displays a portion of the map (see General Command Center for entire map)", BuildStarMap, 0},
+    {'P', ">lanets, List your         ", "<P> - displays a list of all of the planets that you control",
+     BuildPlanetList, kWaits},
+    {'R', ">eview current planet      ", "<R> - displays all game information regarding the current planet",
+     BuildReview, kWaits},
+    {'C', ">hange current planet      ", "<C> - manually changes current planet - build units on another planet",
+     BuildChange, 0},
+    {'N', ">ext planet", "<N> - automatically changes current planet - build units on your next planet", BuildNext,
+     0},
+    {'I', ">ssue Build Orders",
+     "<I> - order your planet to build starships, starbases, batteries, and/or armies", BuildIssue, 0},
+    {'A', ">bort planet's builds", "<A> - aborts planet's current build orders", BuildAbort, kWaits},
+    {'L', ">ist builds", "<L> - displays the planet's current build orders", BuildList, kWaits},
+};
+
+CommandScreen MakeBuildScreen() {
+  CommandScreen screen{MenuKind::kBuild, "BUILD ON CURRENT PLANET: ", "", "BUILD COMMAND", "-> ",
+                       "Help - Build command descriptions:", kBuildCommands, std::size(kBuildCommands), {4, 4, 3},
+                       kUnknownWaits | kKeepsScreen};
+  screen.title_text = BuildTitle;
+  return screen;
+}
+
+const CommandScreen kBuildScreen = MakeBuildScreen();
+
+}  // namespace
+
+const CommandScreen& BuildCommandScreen() { return kBuildScreen; }
+
+void BuildMenu(DoorSession& s) {
+  const int n = SelectPlanet(s, "Build units:", PlanetMode::kBuilding, 0);
+  if (n == 0) {
+    PressReturn(s);
+    return;
+  }
+  MakeCurrent(s, n);
+  RunCommandScreen(s, kBuildScreen);
 }
 
 }  // namespace va

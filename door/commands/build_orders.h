@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "door/commands/command_screen.h"
 #include "door/door_session.h"
 #include "gamedb/planet_record.h"
 
@@ -38,5 +39,14 @@ int NextBuildPlanet(DoorSession& s, int current);
 
 // The header of the Build menu for planet n: starbase support and points.
 void BuildPlanetHeader(DoorSession& s, int n);
+
+}  // namespace va
+
+namespace va {
+
+// The Build menu (the planet menu's B): choose a planet that can build, then
+// the menu on it until Q.
+void BuildMenu(DoorSession& s);
+const CommandScreen& BuildCommandScreen();
 
 }  // namespace va
