@@ -24,10 +24,6 @@ constexpr int32_t kMostOrders = std::numeric_limits<uint16_t>::max();
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
-std::string Separator(const DoorSession& s) {
-  return std::string(79, s.term.ansiColors ? static_cast<char>(196) : '-');
-}
-
 // The marker before a column of the build table.
 std::string Marker(DoorSession& s, int number, bool shown) {
   if (!shown) return "    ";
@@ -43,9 +39,8 @@ std::string UnitColumn(const PlanetRecord& p, int type) {
 }
 
 void BuildTable(DoorSession& s, const PlanetRecord& p, const BuildLimits& limits) {
-  SendLine(s, ColourPanel(s) + " NO.  UNIT TYPE        COST   QTY.            NO.  UNIT TYPE        COST   QTY." +
-                  AnsiClearEol(s) + ColourNormal(s));
-  SendLine(s, Separator(s));
+  SendLine(s, ColourText(s, " NO.  UNIT TYPE        COST   QTY.            NO.  UNIT TYPE        COST   QTY."));
+  SeparatorLine(s);
   // Left and right column of each row; 0 on the left is DONE.
   constexpr int kRows[5][2] = {{0, kTroopTransport}, {kDestroyer, kEtac}, {kCruiser, kStarbase},
                                {kBattleship, kArmy}, {kScout, kGroundBattery}};
@@ -57,7 +52,7 @@ void BuildTable(DoorSession& s, const PlanetRecord& p, const BuildLimits& limits
     line += Marker(s, right, limits.Offered(right)) + " " + UnitColumn(p, right);
     SendLine(s, line);
   }
-  SendLine(s, Separator(s));
+  SeparatorLine(s);
 }
 
 // Why a type that was asked for is not offered.

@@ -7,6 +7,7 @@
 
 #include "door/ansi.h"
 #include "door/commands/coordinates.h"
+#include "door/commands/list_printers.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "gamedb/vocabulary.h"
@@ -88,7 +89,7 @@ void DrawStarMap(DoorSession& s, const StarMapGeometry& g, int cx, int cy, int m
   }
   const bool ansi = s.term.ansiColors;
 
-  if (ansi) SendLine(s, ColourPanel(s) + AnsiClearEol(s) + ColourNormal(s));
+  ColourLine(s);
   SendLine(s, "               Map Center at Sector " + CoordText(cx, cy));
   SendLine(s, "    " + Box(s, 218, '+') + Box(s, 196, '-', 3 * columns) + Box(s, 196, '-', 2) + Box(s, 191, '+'));
 

@@ -89,8 +89,10 @@ TEST(StarMapDraw, PlainWindowAtTheCornerOfASmallGalaxy) {
   f.OpenRemoteCall();
   SetGame(f.s, 4, 2, {PlanetAt(1, 1, 2), PlanetAt(3, 15, 1), PlanetAt(16, 1, 2)});
   DrawStarMap(f.s, GeometryOf(4), 1, 1, 1, 1);
-  const auto lines = Lines(f.Sent());
-  ASSERT_EQ(lines.size(), 1u + 1 + 15 + 1 + 2);
+  auto lines = Lines(f.Sent());
+  ASSERT_EQ(lines.size(), 1u + 1 + 1 + 15 + 1 + 2);
+  EXPECT_EQ(lines[0], "");  // the colour line, without colours
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[0], "               Map Center at Sector (8,8)");
   EXPECT_EQ(lines[1], "    +" + std::string(45, '-') + "--+");
   // Top row is y 15, bottom row y 1; the planet at x 16 is outside the window.
@@ -147,12 +149,12 @@ TEST(StarMapDraw, WindowNeverLeavesTheMap) {
         StepMapCentre(std::string(1, key), g, centre, centre, cx, cy);
         DrawStarMap(f.s, g, cx, cy, centre, centre);
         const auto lines = Lines(f.Sent());
-        ASSERT_EQ(lines.size(), 20u);
+        ASSERT_EQ(lines.size(), 21u);
         const std::string& ones = lines.back();
         const std::string& tens = lines[lines.size() - 2];
         const int first = (tens[7] == ' ' ? 0 : tens[7] - '0') * 10 + (ones[7] - '0');
-        const int top = std::stoi(lines[2].substr(0, 2));
-        const int bottom = std::stoi(lines[16].substr(0, 2));
+        const int top = std::stoi(lines[3].substr(0, 2));
+        const int bottom = std::stoi(lines[17].substr(0, 2));
         EXPECT_GE(first, 1);
         EXPECT_LE(first + 14, g.size);
         EXPECT_EQ(top - bottom, 14);
