@@ -57,7 +57,8 @@ class PtyCall:
         return seen
 
     def send(self, keys):
-        os.write(self.fd, keys.encode("cp437"))
+        # Enter as a telnet client sends it: CR NUL.
+        os.write(self.fd, keys.replace("\r", "\r\0").encode("cp437"))
 
     def answer(self, text, keys):
         seen = self.expect(text)

@@ -137,7 +137,7 @@ void ShowStarMapAt(DoorSession& s, int markX, int markY) {
     DrawStarMap(s, g, cx, cy, markX, markY);
     SendLine(s, "");
     SendLine(s, "");
-    SendText(s, "Map Command:(" + Highlight(s, "1 2 3 4 5 6 7 8 9") + ") [" + Highlight(s, "Enter") + "]=quit -> ");
+    SendTextEol(s, "Map Command:(" + Highlight(s, "1 2 3 4 5 6 7 8 9") + ") [" + Highlight(s, "Enter") + "]=quit -> ");
     const std::string reply = NextCommand(s);
     if (s.call.doorClosing) return;
     if (!StepMapCentre(reply, g, markX, markY, cx, cy)) {
