@@ -30,10 +30,12 @@ struct MenuText {
   const char* plain_prompt;
 };
 
+// The texts of a menu not yet on a command table.
 const MenuText& MenuTextFor(MenuKind kind);
 
 // Prints the menu: the box unless commands are stacked or expert mode is on,
 // then the prompt. The build and commission menus take the current planet.
+// Menus on a command table are printed from it.
 void ShowMenu(DoorSession& s, MenuKind kind, const PlanetRecord* planet = nullptr);
 // The prompt line alone, as ShowMenu ends.
 std::string MenuPrompt(DoorSession& s, MenuKind kind, const PlanetRecord* planet = nullptr);
