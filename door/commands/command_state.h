@@ -11,6 +11,9 @@ struct CommandState {
   int anyPlanet = 1;
   int stardockPlanet = 0;
   int buildingPlanet = 0;
+  // The star map's remembered centre; 0 = not chosen yet.
+  int mapCentreX = 0;
+  int mapCentreY = 0;
 };
 
 }  // namespace va
