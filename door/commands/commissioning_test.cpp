@@ -285,5 +285,32 @@ TEST(CommissionMenu, TheLastStardockEmptiedEndsTheMenu) {
   EXPECT_EQ(f.game.bases.size(), 2u);
 }
 
+TEST(CommissionMenu, AnEmptiedStardockHandsOverToTheNextPlanet) {
+  GameFixture f;
+  f.LoadFiles();
+  f.call.s.term.ansiColors = false;
+  PlanetRecord& colony = f.game.planet(5);
+  colony.owner = 1;
+  colony.name = "Colony";
+  f.game.planet(kHome).stardock[kDestroyer] = 1;
+  colony.stardock[kStarbase] = 1;
+  // The planet offered first (2,2); F: the destroyer, ROE 6, (Press Return);
+  // then B at the colony: its starbase, (Press Return).
+  f.Type("\r\rF\r1\r\r\r\rB\r\r\r");
+  CommissionMenu(f.call.s);
+  const std::string sent = f.Sent();
+  const size_t home = sent.find("COMMISSION FROM CURRENT PLANET: \"Home 1\" IN SYSTEM (2,2): ");
+  const size_t next = sent.find("COMMISSION FROM CURRENT PLANET: \"Colony\" IN SYSTEM (5,5): ");
+  ASSERT_NE(home, std::string::npos) << sent;
+  ASSERT_NE(next, std::string::npos) << sent;
+  EXPECT_LT(home, next);
+  EXPECT_LT(sent.find("Commissioning the 3rd Fleet..."), next) << sent;
+  EXPECT_GT(sent.find("Commissioning Starbase 1..."), next) << sent;
+  EXPECT_TRUE(Has(sent.substr(next), "All of your stardocks are now empty.")) << sent;
+  EXPECT_EQ(f.game.fleets.size(), 3u);
+  EXPECT_EQ(f.game.bases.size(), 1u);
+  EXPECT_FALSE(f.call.s.call.doorClosing) << sent;
+}
+
 }  // namespace
 }  // namespace va
