@@ -118,8 +118,12 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     const char* what;
     bool removeFile;
     int units;
+    bool tokenLeftOver = false;
+    bool closes = false;
   };
-  const Case cases[] = {{"fleets.dat gone", true, 0}, {"500 units in play", false, 500}};
+  const Case cases[] = {{"fleets.dat gone", true, 0, false, true},
+                        {"500 units in play", false, 500},
+                        {"Fleets.Tok never free", false, 0, true, true}};
   for (const Case& c : cases) {
     GameFixture f;
     f.LoadFiles();
@@ -128,6 +132,7 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     home.stardock[kEtac] = 1;
     FillUnits(f.game, c.units);
     if (c.removeFile) f.call.dir.Remove(kFleetFile);
+    if (c.tokenLeftOver) f.call.dir.ReplaceAll("fleets.tok", {});
     ShipChoice chosen{};
     chosen[kDestroyer] = 2;
     chosen[kEtac] = 1;
@@ -138,7 +143,8 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     EXPECT_EQ(home.stardock[kDestroyer], 3) << c.what;
     EXPECT_EQ(home.stardock[kEtac], 1) << c.what;
     EXPECT_EQ(f.game.fleets.size(), fleets) << c.what;
-    EXPECT_EQ(f.call.s.call.doorClosing, c.removeFile) << c.what;
+    EXPECT_EQ(f.call.s.call.doorClosing, c.closes) << c.what;
+    EXPECT_EQ(f.Fleets().Count(), c.removeFile ? 0 : 3) << c.what;
   }
 }
 
