@@ -27,4 +27,9 @@ std::unique_ptr<Console> MakeDoorConsole(const DoorArgs& args, const EnvLookup& 
 // already shows them there.
 void ReportExitNotes(const Console& console, std::FILE* err, bool shownOnErr);
 
+// Why no call can be made, or "": a local call (the door file names no line
+// and --stdio is not given) needs a terminal for the keyboard, and without
+// one (standard input a pipe or /dev/null) it would wait for keys forever.
+std::string NoTerminalForLocalCall(const DoorArgs& args, bool has_terminal);
+
 }  // namespace va

@@ -7,6 +7,7 @@
 #include "door/door_main.h"
 #include "door/signals.h"
 #include "gamedb/version.h"
+#include "gamedb/error_log.h"
 
 int main(int argc, char** argv) {
   va::InstallDoorSignals();
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
   va::Rng rng = va::MakeRng(*clock);
   va::GameDir dir(".");
   const va::EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+  const std::string no_terminal =
+      va::NoTerminalForLocalCall(args, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
+  if (!no_terminal.empty()) {
+    std::fprintf(stderr, "%s\n", no_terminal.c_str());
+    va::AppendErrorLog(dir, *clock, no_terminal);
+    return 0;
+  }
   auto console = va::MakeDoorConsole(args, env);
   va::SystemLineOpener opener;
   va::ChosenLink line(opener);

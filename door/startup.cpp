@@ -175,6 +175,12 @@ bool ReadSetup(DoorSession& door) {
   door.call.checkMainTok = false;
   const bool taken = TakeToken(door, kSetupTok);
   door.call.checkMainTok = true;
+  if (!taken && !door.call.tokenError.empty()) {
+    // The caller's line is not open yet: start-up opens it to say why, with
+    // the setup defaults, and then closes (tokensBlocked stays set).
+    door.call.doorClosing = false;
+    return true;
+  }
   if (!taken) return false;
   std::string failure;
   if (door.dir.Size(kSetupFile) < 0) {
@@ -247,6 +253,12 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
   result.portOpened = true;
 
   // Told after the port is open, so that a caller on the line reads it too.
+  if (!door.call.tokenError.empty() && !door.call.doorClosing) {
+    RefusalLine(door, "");
+    RefusalLine(door, door.call.tokenError);
+    RefusalLine(door, "Please tell your sysop - closing the door...");
+    door.call.doorClosing = true;
+  }
   if (refuse_event && !door.call.doorClosing) {
     RefusalLine(door, "Sorry but you do not have time to play.");
     RefusalLine(door, "Maintenance is scheduled to run in " + std::to_string(minutes_to_event) + " minute(s).");
@@ -254,6 +266,11 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
     door.call.doorClosing = true;
   }
 
+  if (!door.call.doorClosing && door.dir.Exists(kRepairTok)) {
+    RefusalLine(door, "The game files are being repaired - closing door...");
+    door.call.doorClosing = true;
+    door.call.tokensBlocked = true;
+  }
   if (!door.call.doorClosing && MaintenanceRunning(door.dir)) {
     RefusalLine(door, "Maintenance is still running or was halted prematurely - closing door...");
     door.call.doorClosing = true;

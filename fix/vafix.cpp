@@ -65,6 +65,7 @@ void RunningCount::Finish() {
 int RunFix(FixContext& context) {
   FixRun run(context);
   ShowTitleAndWarning(run);
+  if (!FinishInterruptedReplacement(run)) return 1;
   if (!AskYesNo(run, "Begin restoration? Y/[N] ", false)) return 0;
 
   run.out << "\nSTEP 1: Test for Conditions that would cause VAFIX to ABORT...\n";
@@ -86,8 +87,7 @@ int RunFix(FixContext& context) {
     Halt(run);
     return 1;
   }
-  MakeChangesPermanent(run);
-  return 0;
+  return MakeChangesPermanent(run);
 }
 
 }  // namespace va

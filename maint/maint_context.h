@@ -32,10 +32,12 @@ struct MaintContext {
 // Exit codes, for the cron job or BBS event that runs maintenance: 0 when the
 // run did its work or the schedule skips today, non-zero when it stopped.
 constexpr int kMaintOk = 0;
-constexpr int kMaintReportWriteFailed = 1;
-// The run stopped before or while playing: no game, too little disk space, a
-// check that failed, a backup or a save that failed.
-constexpr int kMaintAborted = 1;
+// The run could not do its work: no game, too little disk space, a check that
+// failed, a backup, a save or a report that could not be written, a token file
+// that could not be created.
+constexpr int kMaintFailed = 1;
+constexpr int kMaintReportWriteFailed = kMaintFailed;
+constexpr int kMaintAborted = kMaintFailed;
 // A switch it does not know.
 constexpr int kMaintBadSwitch = 2;
 

@@ -220,6 +220,82 @@ TEST(MaintEndToEnd, SwitchesTable) {
   }
 }
 
+void SetHeaderEmpireCount(GameEditor& g, uint8_t n) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(g.dir.ReadAll(kHeaderFile, bytes));
+  GameHeader h = GameHeader::Decode(bytes);
+  h.empire_count = n;
+  auto e = h.Encode();
+  ASSERT_TRUE(g.dir.ReplaceAll(kHeaderFile, std::vector<uint8_t>(e.begin(), e.end())));
+}
+
+// Files damaged on disk as a failing drive or a careless edit leaves them:
+// the run must neither overflow on them nor write them back as they are.
+TEST(MaintEndToEnd, MutatedFilesTable) {
+  struct Case {
+    const char* what;
+    void (*damage)(GameEditor&);
+    bool restored;  // the check fails and the backups come back
+  };
+  const Case cases[] = {
+      {"a rogue's stardock near 2^31",
+       [](GameEditor& g) {
+         for (int n = 1; n <= 20; ++n) {
+           PlanetRecord p = g.Planet(n);
+           if (p.owner != 2) continue;
+           p.stardock[kBattleship] = p.stardock[kCruiser] = p.stardock[kDestroyer] = 2147483647;
+           p.stardock[kStarbase] = 2147483600;
+           g.SetPlanet(n, p);
+         }
+       },
+       false},
+      {"header count 0", [](GameEditor& g) { SetHeaderEmpireCount(g, 0); }, true},
+      {"header count 1", [](GameEditor& g) { SetHeaderEmpireCount(g, 1); }, true},
+      {"header count 9", [](GameEditor& g) { SetHeaderEmpireCount(g, 9); }, true},
+      {"header count 16", [](GameEditor& g) { SetHeaderEmpireCount(g, 16); }, true},
+      {"header count 36", [](GameEditor& g) { SetHeaderEmpireCount(g, 36); }, true},
+      {"header count 254", [](GameEditor& g) { SetHeaderEmpireCount(g, 254); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(maint_e2e::NewGame(dir.path()).exit_code, 0);
+    GameEditor g(dir.path());
+    g.MakePlayer(1, "ALICE", "Alician Reach");
+    ASSERT_EQ(RunMaint(dir.path(), {"/C", "/I"}).exit_code, 0);  // empires 2..4 become rogues
+    c.damage(g);
+    RunResult r = RunMaint(dir.path(), {"/I"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(Contains(r.out, "Game backed up from last saved point - continuing..."), c.restored) << r.out;
+    EXPECT_FALSE(Contains(r.out, "aborting")) << r.out;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(g.dir.ReadAll(kHeaderFile, bytes));
+    EXPECT_EQ(GameHeader::Decode(bytes).empire_count, 4);
+    EXPECT_EQ(g.Year(), 3001);
+    std::vector<EmpireRecord> empires = g.Empires();
+    ASSERT_EQ(empires.size(), 4u);
+    RecordFile<FleetRecord> fleets(g.dir, kFleetFile);
+    int units = 0;
+    ChainWalk walk = WalkUnitChain<FleetChain>(fleets, empires[1], 2);
+    ASSERT_TRUE(walk.ok());
+    for (int k : walk.records) {
+      FleetRecord f;
+      ASSERT_TRUE(fleets.Read(k, f));
+      EXPECT_LE(f.TotalShips(), kMaxFleetShips);
+      ++units;
+    }
+    RecordFile<StarbaseRecord> bases(g.dir, kStarbaseFile);
+    ChainWalk base_walk = WalkUnitChain<StarbaseChain>(bases, empires[1], 2);
+    ASSERT_TRUE(base_walk.ok());
+    units += static_cast<int>(base_walk.records.size());
+    EXPECT_LE(units, kMaxUnitsPerEmpire);
+    if (!c.restored) {
+      EXPECT_GT(units, 100) << "the rogue commissioned its stardock";
+    }
+    EXPECT_TRUE(NoTokens(g));
+  }
+}
+
 TEST(MaintEndToEnd, RankingsFileInItsColumns) {
   TempDir dir;
   MakeAlteredGame(dir.path());
