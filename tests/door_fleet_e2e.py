@@ -33,8 +33,8 @@ def edit(game, *args):
 
 
 class Door:
-    """One caller on one node, on an 80 x 24 terminal (a pseudo-terminal, not
-    telnet: Enter is a bare CR)."""
+    """One caller on one node, on an 80 x 24 terminal; Enter is CR NUL, as a
+    telnet client sends it."""
 
     def __init__(self, game, node, name):
         os.makedirs(node, exist_ok=True)
@@ -57,7 +57,7 @@ class Door:
         return m
 
     def send(self, keys):
-        os.write(self.fd, keys.encode("cp437"))
+        os.write(self.fd, keys.replace("\r", "\r\0").encode("cp437"))
 
     def answer(self, pattern, keys):
         m = self.expect(pattern)
@@ -259,7 +259,12 @@ class DoorFleetTest(unittest.TestCase):
         # 1.5 sectors to the near edge, out of one system: 2.5, so 3 years.
         call.expect(re.escape(f"Destination is Sector ({tx},{self.hy}). Travel time is 3 years."))
         call.expect(re.escape("ETA is year 3003 A.D."))
-        call.answer(r"Proceed with orders\? \[Y\]/N -> ", "\r")
+        call.expect(r"Proceed with orders\? \[Y\]/N -> ")
+        # As the caller's screen shows it.
+        screen = call.caller.text().splitlines()
+        self.assertIn(f"Destination is Sector ({tx},{self.hy}). Travel time is 3 years.", [r.rstrip() for r in screen])
+        self.assertIn("ETA is year 3003 A.D.", [r.rstrip() for r in screen])
+        call.send("\r")
         m = call.expect(r"Continue with starbase movement\?|\(Press Return\)")
         call.send("\r")
         if m.group(0).startswith("Continue"):
