@@ -33,17 +33,21 @@ int CenteredColumn(size_t length) {
 }
 
 void BoxScreen::WriteMarked(std::string_view text) {
+  // Cell by cell: a text that reaches the right edge neither wraps nor
+  // scrolls the screen.
   Screen& s = screen();
+  const int row = s.CursorRow();
+  int col = s.CursorCol();
   bool high = false;
-  s.SetTextAttr(colours_.normal);
   for (char c : text) {
     if (c == kMark) {
       high = !high;
-      s.SetTextAttr(high ? colours_.highlight : colours_.normal);
       continue;
     }
-    s.Write(static_cast<uint8_t>(c));
+    if (col <= Screen::kWidth) s.Put(col, row, static_cast<uint8_t>(c), high ? colours_.highlight : colours_.normal);
+    ++col;
   }
+  s.GotoXY(std::min(col, static_cast<int>(Screen::kWidth)), row);
   s.SetTextAttr(colours_.normal);
 }
 
@@ -59,7 +63,16 @@ void BoxScreen::WriteAt(int col, int row, std::string_view text, uint8_t attr) {
 }
 
 void BoxScreen::CenterLine(int row, std::string_view text) {
-  WriteMarked(CenteredColumn(MarkedLength(text)), row, text);
+  const int col = CenteredColumn(MarkedLength(text));
+  // A line longer than the row is cut rather than wrapped onto the next.
+  std::string fitting;
+  size_t shown = 0;
+  for (char c : text) {
+    if (c != kMark && shown == static_cast<size_t>(Screen::kWidth - col + 1)) break;
+    if (c != kMark) ++shown;
+    fitting.push_back(c);
+  }
+  WriteMarked(col, row, fitting);
 }
 
 bool BoxScreen::Box(int left, int top, int right, int bottom) {

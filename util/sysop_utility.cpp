@@ -8,6 +8,18 @@
 
 namespace va {
 
+namespace {
+
+// The setup rules' ranges, for a value that was stored out of range before.
+void KeepOptionsInRange(SetupRecord& s) {
+  if ((s.keystroke_timeout >= 1 && s.keystroke_timeout <= 4) || s.keystroke_timeout > 30) s.keystroke_timeout = 10;
+  if (s.minimum_time > 180) s.minimum_time = 0;
+  if (s.purge_after_turns > 60) s.purge_after_turns = 0;
+  if (s.autopilot_after_turns > 60) s.autopilot_after_turns = 0;
+}
+
+}  // namespace
+
 const char* const kNeedSetupText = "You must do a setup ~(F4)~ before this function can be used.";
 const char* const kNeedGameText = "You must initialize a game ~(F1)~ before this function can be used.";
 
@@ -42,6 +54,7 @@ bool SaveSetupPart(SysopUtility& u, const SetupRecord& edited, SetupPart part) {
     record.remote_timeout_enabled = edited.remote_timeout_enabled;
     record.keystroke_timeout = edited.keystroke_timeout;
     record.minimum_time = edited.minimum_time;
+    KeepOptionsInRange(record);
   } else {
     record.com_irq = edited.com_irq;
     record.com_flow_control = edited.com_flow_control;
