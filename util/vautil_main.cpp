@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     console = va::MakeLocalConsole();
     if (dynamic_cast<va::TerminalConsole*>(console.get()) == nullptr) {
       std::cout << "vautil: the sysop utility needs a terminal; vautil --new-game N works without one.\n";
-      return va::kVautilUsage;
+      return va::kVautilRefused;
     }
   } else {
     console = std::make_unique<va::HeadlessConsole>();
