@@ -38,6 +38,7 @@ struct TerminalState {
   uint16_t writeSlot = 1;
   uint16_t readSlot = 1;
   int16_t pending = 0;
+  bool afterCr = false;  // the last byte received was a carriage return
 
   bool pauseOutput = false;
   bool abortOutput = false;

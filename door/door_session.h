@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "door/commands/command_state.h"
 #include "door/door_context.h"
 #include "door/loaded_game.h"
 
@@ -17,8 +18,12 @@ struct DoorSession : DoorContext {
   std::string stacked;
   // Menu boxes hidden; only the prompt lines are shown.
   bool expertMode = false;
+  // Set by a command to end the command screen that runs it.
+  bool leaveCommandScreen = false;
   // The call's copy of the game, from loading to the end of the call.
   LoadedGame game;
+  // What the command centers remember for the rest of the call.
+  CommandState commands;
 };
 
 }  // namespace va

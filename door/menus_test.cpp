@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "door/commands/command_screen.h"
+#include "door/commands/fleet_commands.h"
+#include "door/commands/planet_commands.h"
+#include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/prompts.h"
@@ -22,7 +26,7 @@ constexpr const char* kMainBox =
 TEST(ShowMenu, PlainBoxAndPrompt) {
   SessionFixture f;
   f.OpenRemoteCall();
-  ShowMenu(f.s, MenuKind::kMain);
+  ShowCommandMenu(f.s, MainCommandScreen());
   EXPECT_EQ(f.Sent(), kMainBox);
 }
 
@@ -31,26 +35,26 @@ TEST(ShowMenu, ExpertModeAndStackedInputShowOnlyThePrompt) {
     SessionFixture f;
     f.OpenRemoteCall();
     if (which == 0) f.s.expertMode = true; else f.s.stacked = "q";
-    ShowMenu(f.s, MenuKind::kMain);
+    ShowCommandMenu(f.s, MainCommandScreen());
     EXPECT_EQ(f.Sent(), " \r\nMAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> ") << which;
   }
 }
 
 TEST(ShowMenu, TitleLineItemsAndLeads) {
   struct Case {
-    MenuKind kind;
+    const CommandScreen* screen;
     const char* title_line;
   };
   const Case cases[] = {
-      {MenuKind::kFleet, "FLEET COMMAND CENTER:    B>rief List of Fleets     E>TA calculation\r\n"},
-      {MenuKind::kStarbase, "STARBASE CONTROL:            X>pert mode ON/OFF\r\n"},
-      {MenuKind::kGeneral, "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
-      {MenuKind::kPlanet, "PLANET COMMAND CENTER:     B>UILD MENU...\r\n"},
+      {&FleetCommandScreen(), "FLEET COMMAND CENTER:    B>rief List of Fleets     E>TA calculation\r\n"},
+      {&StarbaseCommandScreen(), "STARBASE CONTROL:            X>pert mode ON/OFF\r\n"},
+      {nullptr, "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
+      {&PlanetCommandScreen(), "PLANET COMMAND CENTER:     B>UILD MENU...\r\n"},
   };
   for (const Case& c : cases) {
     SessionFixture f;
     f.OpenRemoteCall();
-    ShowMenu(f.s, c.kind);
+    if (c.screen) ShowCommandMenu(f.s, *c.screen); else ShowMenu(f.s, MenuKind::kGeneral);
     EXPECT_TRUE(Has(f.Sent(), c.title_line)) << c.title_line;
   }
 }
@@ -90,7 +94,7 @@ TEST(ShowMenu, ColouredPromptAndClearScreen) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
-  ShowMenu(f.s, MenuKind::kStarbase);
+  ShowCommandMenu(f.s, StarbaseCommandScreen());
   const std::string sent = f.Sent();
   EXPECT_TRUE(Has(sent, "\x1b[2J"));
   EXPECT_TRUE(Has(sent, "\x1b[1;33;44mH\x1b[0;37;44m>elp with commands        "));
@@ -184,13 +188,11 @@ TEST(ShowHelp, TitleColoursAndLines) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
-  ShowHelp(f.s, MenuKind::kStarbase);
+  ShowCommandHelp(f.s, StarbaseCommandScreen());
   const std::string sent = f.Sent();
   EXPECT_TRUE(Has(sent, "\x1b[0;30;47mHelp - Starbase Control command descriptions:\x1b[K\r\n\x1b[43;33;1m")) << sent;
   EXPECT_TRUE(Has(sent, "<X> - hide/show menus\x1b[K\r\n\x1b[0;37;40m\x1b[K\r\n"));
-  for (MenuKind kind : {MenuKind::kFirstTime, MenuKind::kMain, MenuKind::kGeneral, MenuKind::kFleet,
-                        MenuKind::kStarbase, MenuKind::kPlanet, MenuKind::kBuild, MenuKind::kCommission,
-                        MenuKind::kMessage})
+  for (MenuKind kind : {MenuKind::kGeneral, MenuKind::kBuild, MenuKind::kCommission, MenuKind::kMessage})
     EXPECT_EQ(HelpScreenFor(kind).kind, kind);
 }
 

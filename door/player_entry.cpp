@@ -4,11 +4,13 @@
 
 #include "door/ansi.h"
 #include "door/call_control.h"
+#include "door/commands/command_screen.h"
 #include "door/game_load.h"
 #include "door/door_tokens.h"
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/menus.h"
+#include "door/printable_text.h"
 #include "door/prompts.h"
 #include "door/report_reading.h"
 #include "door/terminal.h"
@@ -106,7 +108,7 @@ std::string AskName(DoorSession& s, const NamePromptTexts& texts) {
     SendLine(s);
     SendText(s, texts.prompt);
     ReadLine(s);
-    std::string name = TrimRight(s.stacked);
+    std::string name = TrimRight(PrintableText(s.stacked));
     s.stacked.clear();
     if (s.call.doorClosing) break;
     if (name.size() > kNameLimit) {
@@ -199,7 +201,7 @@ void IdentifyCaller(DoorSession& s, LoadedGame& game) {
   if (game.playerEmpire == 0) {
     ShowCredits(s);
     ShowIntroduction(s);
-    FirstTimeMenu(s, game);
+    FirstTimeMenu(s);
   } else if (game.player().last_played_year != 0) {
     WelcomeBack(s);
   } else {
@@ -207,44 +209,7 @@ void IdentifyCaller(DoorSession& s, LoadedGame& game) {
   }
 }
 
-void FirstTimeMenu(DoorSession& s, LoadedGame& game) {
-  EmptyLines(s, 2);
-  while (!s.call.doorClosing) {
-    std::string word;
-    char letter = ReadMenuCommand(s, MenuKind::kFirstTime, nullptr, &word);
-    if (s.call.doorClosing) return;
-    switch (letter) {
-      case 0:
-        break;
-      case 'A':
-        s.term.ansiColors = !s.term.ansiColors;
-        if (!s.term.ansiColors) DrawStatusLine(s);
-        break;
-      case 'H':
-        ShowHelp(s, MenuKind::kFirstTime);
-        PressReturn(s);
-        break;
-      case 'J':
-        if (JoinGame(s, game) && WriteJoinedEmpire(s, game)) return;
-        break;
-      case 'L':
-        EmpireOverview(s, game);
-        PressReturn(s);
-        break;
-      case 'Q':
-        // Closing only after the farewell, which a closing door would not send.
-        if (ConfirmQuit(s)) s.call.doorClosing = true;
-        break;
-      case 'V':
-        ShowCredits(s);
-        ShowIntroduction(s);
-        break;
-      default:
-        UnrecognisedCommand(s, word);
-        break;
-    }
-  }
-}
+void FirstTimeMenu(DoorSession& s) { RunCommandScreen(s, FirstTimeCommandScreen()); }
 
 int FirstJoinableEmpire(const LoadedGame& game) {
   for (int e = 1; e <= game.empireCount(); ++e)
@@ -294,6 +259,21 @@ bool WriteJoinedEmpire(DoorSession& s, LoadedGame& game) {
   if (!file.Read(e, stored)) {
     game.playerEmpire = 0;
     PlayersFileFailed(s);
+    return false;
+  }
+  // The same caller may be joining on another node at this moment: one
+  // caller, one empire.
+  for (int k = 1; k <= file.Count(); ++k) {
+    EmpireRecord other;
+    if (!file.Read(k, other)) continue;
+    if (other.ownership != kPlayer || UpperText(PadRight(other.player_name, 25).substr(0, 25)) != joined.player_name)
+      continue;
+    if (k <= game.empireCount()) game.empire(k) = other;
+    if (k != e) game.empire(e) = stored;
+    game.playerEmpire = 0;
+    SendLine(s, "Sorry, but you already rule empire #" + std::to_string(k) + ", joined on another node.");
+    SendLine(s, "Call again to play it.");
+    SendLine(s);
     return false;
   }
   // Another node may have taken the same empire while this caller chose a name.

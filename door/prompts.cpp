@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "door/ansi.h"
+#include "door/printable_text.h"
 #include "door/terminal.h"
 #include "gamedb/vocabulary.h"
 
@@ -24,6 +25,11 @@ void ReadLine(DoorSession& s) {
   while (!s.call.doorClosing && line.size() < kMaxLine) {
     const uint8_t c = GetKey(s);
     if (s.call.doorClosing) break;
+    // Cursor and function keys are no text: the whole sequence goes.
+    if (c == 27) {
+      DiscardEscapeSequence(s);
+      continue;
+    }
     if (c == '\r') {
       SendText(s, "\r");
       break;

@@ -1,5 +1,6 @@
 #include "util/main_menu.h"
 
+#include "gamedb/version.h"
 #include "platform/keyboard.h"
 #include "util/com_port_screen.h"
 #include "util/new_game_screen.h"
@@ -11,7 +12,6 @@ namespace va {
 namespace {
 
 constexpr int kMenuColumn = 25;
-constexpr const char* kVersionText = "Ver 1.11";
 constexpr const char* kFarewell = "Thanks for supporting Vorathi Ascendra.";
 
 struct MenuLine {
@@ -64,7 +64,7 @@ void DrawMainMenu(SysopUtility& u) {
     b.WriteMarked(kMenuColumn, row, text);
     row += 2;
   }
-  b.CenterLine(23, std::string("Vorathi Ascendra Sysop's Utility - ") + kVersionText);
+  b.CenterLine(23, std::string("Vorathi Ascendra Sysop's Utility - ") + kGameVersion);
   b.CenterLine(24, "Copyright (C) Halvarsoft.  All rights reserved.");
   b.screen().GotoXY(1, 25);
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   va::VautilOptions options;
   std::string error;
   const bool parsed = va::ParseVautilArgs(args, options, error);  // RunVautil reports bad arguments
-  const bool screens = parsed && !options.help && options.new_game == 0;
+  const bool screens = parsed && !options.help && !options.version && options.new_game == 0;
   std::unique_ptr<va::Console> console;
   if (screens) {
     console = va::MakeLocalConsole();

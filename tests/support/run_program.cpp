@@ -35,7 +35,14 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   if (pid == 0) {
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
-    dup2(out_pipe[1], 2);
+    if (options.stderr_file.empty()) {
+      dup2(out_pipe[1], 2);
+    } else {
+      const int err = open(options.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0) _exit(127);
+      dup2(err, 2);
+      close(err);
+    }
     close(in_pipe[0]);
     close(in_pipe[1]);
     close(out_pipe[0]);

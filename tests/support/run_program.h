@@ -23,6 +23,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> env;  // added to the environment
   std::string input;                                     // fed to standard input, then closed
   int timeout_ms = 60000;                                // killed with SIGKILL after this
+  std::string stderr_file;  // when set, standard error goes to this file instead of `out`
 };
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);

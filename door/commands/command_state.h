@@ -1,0 +1,16 @@
+// What the command centers remember from one command to the next for the
+// rest of the call: the planet each planet-selection mode last settled on.
+#pragma once
+
+namespace va {
+
+struct CommandState {
+  // Planet numbers; 0 = none yet.
+  int ownPlanet = 0;
+  int foreignPlanet = 0;
+  int anyPlanet = 1;
+  int stardockPlanet = 0;
+  int buildingPlanet = 0;
+};
+
+}  // namespace va
