@@ -23,7 +23,6 @@ void FunctionNotAvailable(DoorSession& s) {
 
 void BriefEmpireReport(DoorSession& s) { FunctionNotAvailable(s); }
 void DetailedEmpireReport(DoorSession& s) { FunctionNotAvailable(s); }
-void GeneralCommandCenter(DoorSession& s) { FunctionNotAvailable(s); }
 void PlanetCommandCenter(DoorSession& s) { FunctionNotAvailable(s); }
 void FleetCommandCenter(DoorSession& s) { FunctionNotAvailable(s); }
 

@@ -21,7 +21,8 @@ void SaveGame(DoorSession& s);
 // Frees the loaded game.
 void ReleaseGame(DoorSession& s);
 
-// The main menu's commands on the loaded game.
+// The main menu's commands on the loaded game (the General Command Center
+// and the empire reports live with the command centers).
 void BriefEmpireReport(DoorSession& s);
 void DetailedEmpireReport(DoorSession& s);
 void GeneralCommandCenter(DoorSession& s);

@@ -111,7 +111,7 @@ TEST(MainMenu, CommandsAnswers) {
       {"z\rq\ry\r", {"\"z\" is not an option\r\n"}},
       {"x\rz\r\rq\ry\r", {"Expert mode ON.", "\"z\" is not an option\r\n<X> will re-enable menus...\r\n"}},
       {"h\r\rq\ry\r", {"Help - Main Menu command descriptions:", "returns you back to the BBS\r\n"}},
-      {"b\rq\ry\r", {"That function is not available yet."}},
+      {"b\rn\rq\ry\r", {"Confirm: Display report?"}},
       {"q\rn\rq\ryes\r", {"Are you sure you want to quit? Y/[N] -> ", "Returning you back to the BBS...\r\n"}},
   };
   for (const Case& c : cases) {
