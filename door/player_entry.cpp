@@ -9,6 +9,7 @@
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/menus.h"
+#include "door/printable_text.h"
 #include "door/prompts.h"
 #include "door/report_reading.h"
 #include "door/terminal.h"
@@ -106,7 +107,7 @@ std::string AskName(DoorSession& s, const NamePromptTexts& texts) {
     SendLine(s);
     SendText(s, texts.prompt);
     ReadLine(s);
-    std::string name = TrimRight(s.stacked);
+    std::string name = TrimRight(PrintableText(s.stacked));
     s.stacked.clear();
     if (s.call.doorClosing) break;
     if (name.size() > kNameLimit) {

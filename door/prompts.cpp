@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "door/ansi.h"
+#include "door/printable_text.h"
 #include "door/terminal.h"
 #include "gamedb/vocabulary.h"
 
@@ -21,9 +22,12 @@ std::string H(DoorSession& s, std::string_view text) { return Highlight(s, text)
 
 void ReadLine(DoorSession& s) {
   std::string line;
+  // Cursor and function keys arrive as escape sequences: none of it is text.
+  EscapeSkipper escapes;
   while (!s.call.doorClosing && line.size() < kMaxLine) {
     const uint8_t c = GetKey(s);
     if (s.call.doorClosing) break;
+    if (escapes.Swallow(c)) continue;
     if (c == '\r') {
       SendText(s, "\r");
       break;
