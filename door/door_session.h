@@ -18,6 +18,8 @@ struct DoorSession : DoorContext {
   std::string stacked;
   // Menu boxes hidden; only the prompt lines are shown.
   bool expertMode = false;
+  // Set by a command to end the command screen that runs it.
+  bool leaveCommandScreen = false;
   // The call's copy of the game, from loading to the end of the call.
   LoadedGame game;
   // What the command centers remember for the rest of the call.

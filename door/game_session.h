@@ -1,7 +1,5 @@
-// The main order's steps that work on the loaded game, and the main menu's
-// commands that need it. The bodies in game_session.cpp are placeholders
-// until game loading, player entry, saving and the command centers exist:
-// the hooks succeed trivially and the commands say they are not available.
+// The main order's steps that work on the loaded game: loading with player
+// entry, the preparation for the menus, the save and the release.
 #pragma once
 
 #include "door/door_session.h"
@@ -20,16 +18,5 @@ void PrepareLoadedGame(DoorSession& s);
 void SaveGame(DoorSession& s);
 // Frees the loaded game.
 void ReleaseGame(DoorSession& s);
-
-// The main menu's commands on the loaded game (the General Command Center
-// and the empire reports live with the command centers).
-void BriefEmpireReport(DoorSession& s);
-void DetailedEmpireReport(DoorSession& s);
-void GeneralCommandCenter(DoorSession& s);
-void PlanetCommandCenter(DoorSession& s);
-void FleetCommandCenter(DoorSession& s);
-
-// "That function is not available yet."
-void FunctionNotAvailable(DoorSession& s);
 
 }  // namespace va

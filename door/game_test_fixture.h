@@ -170,7 +170,8 @@ struct GameFixture {
 
   ScratchDir scratch;
   SessionFixture call;
-  LoadedGame game;
+  // The call's own game: the one copy every screen reads and changes.
+  LoadedGame& game = call.s.game;
   int idle_polls = 0;
   size_t sent_before = 0;
 };

@@ -8,29 +8,6 @@ namespace va {
 namespace {
 
 const HelpScreen kHelpScreens[] = {
-    {MenuKind::kFirstTime,
-     "Help - First Time Menu command descriptions:",
-     {
-         {"<A> - puts game into ANSI color mode", false},
-         {"<H> - describes First Time Menu commands", false},
-         {"<J> - join the game and control an unowned empire", false},
-         {"<L> - lists all empires in the order you specify", false},
-         {"<Q> - quits Vorathi Ascendra and returns you back to ", true},
-         {"<V> - View the introduction to this game", false},
-     }},
-    {MenuKind::kMain,
-     "Help - Main Menu command descriptions:",
-     {
-         {"<A> - puts game into ANSI color mode", false},
-         {"<B> - displays all empire information in brief format", false},
-         {"<D> - displays all empire information in detailed format", false},
-         {"<F> - brings up the Fleet Command Center menu", false},
-         {"<G> - brings up the General Command Center menu", false},
-         {"<H> - describes Main Menu commands", false},
-         {"<P> - brings up the Planet Command Center menu", false},
-         {"<Q> - quits Vorathi Ascendra and returns you back to ", true},
-         {"<X> - hide/show menus", false},
-     }},
     {MenuKind::kGeneral,
      "Help - General Command Center command descriptions:",
      {
@@ -44,54 +21,6 @@ const HelpScreen kHelpScreens[] = {
          {"<Q> - quits the General Command Center menu & returns you to the Main Menu", false},
          {"<R> - displays any pending messages or reports", false},
          {"<S> - displays the amount of time you have left and other pieces of information", false},
-         {"<X> - hide/show menus", false},
-     }},
-    {MenuKind::kFleet,
-     "Help - Fleet Command Center command descriptions:",
-     {
-         {"<B> - displays a brief list of your fleets with locations, destinations, etc.", false},
-         {"<C> - changes a fleet's \"Rules Of Engagement\" (when to fight & when to flee)", false},
-         {"<D> - detaches one or more starships from a fleet to form a new fleet", false},
-         {"<E> - calculates any fleet's travel time to any potential destination", false},
-         {"<F> - displays a longer but detailed list of your fleets", false},
-         {"<H> - describes Fleet Command Center commands", false},
-         {"<L> - loads one or more armies from a planet onto the transports of a fleet", false},
-         {"<M> - merges two fleets into a single fleet - also see merge mission under <O>", false},
-         {"<O> - allows you to assign orders to any fleet (ie, send it onto a mission)", false},
-         {"<Q> - quits the Fleet Command Center menu & returns you to the Main Menu", false},
-         {"<R> - displays all game information regarding a specified fleet", false},
-         {"<S> - brings up the Starbase Control menu", false},
-         {"<T> - transfers one or more starships from one fleet to another", false},
-         {"<U> - unloads one or more armies from a fleet to a planet", false},
-         {"<V> - displays a portion of the map (see General Command Center for entire map)", false},
-         {"<X> - hide/show menus", false},
-     }},
-    {MenuKind::kStarbase,
-     "Help - Starbase Control command descriptions:",
-     {
-         {"<H> - describes Starbase Control commands", false},
-         {"<M> - orders a starbase to move (ie, to be hauled) to a new location", false},
-         {"<Q> - quits the Starbase Control menu & returns you to the Fleet Command Center", false},
-         {"<R> - displays all game information regarding a specified starbase", false},
-         {"<S> - displays all of your starbases with their locations, destinations etc.", false},
-         {"<V> - displays a portion of the map (see General Command Center for entire map)", false},
-         {"<X> - hide/show menus", false},
-     }},
-    {MenuKind::kPlanet,
-     "Help - Planet Command Center command descriptions:",
-     {
-         {"<B> - brings up the Build Command menu (to build starships, ground units, etc.)", false},
-         {"<C> - brings up the Commission Command menu (to commission starships and bases)", false},
-         {"<D> - displays a detailed list of the planets that your control", false},
-         {"<H> - describes Planet Command Center commands", false},
-         {"<L> - loads one or more armies from a planet onto the transports of a fleet", false},
-         {"<P> - displays a brief list of all of the planets that you control", false},
-         {"<Q> - quits the Planet Command Center menu & returns you to the Main Menu", false},
-         {"<R> - displays all game information regarding one of your planets", false},
-         {"<S> - instructs a planet to destroy anything that an enemy could capture", false},
-         {"<T> - sets the tax rate for your empire (planets grow SLOWLY if tax is high)", false},
-         {"<U> - unloads one or more armies from a fleet to a planet", false},
-         {"<V> - displays a portion of the map (see General Command Center for entire map)", false},
          {"<X> - hide/show menus", false},
      }},
     {MenuKind::kBuild,
@@ -147,7 +76,7 @@ const HelpScreen kHelpScreens[] = {
 const HelpScreen& HelpScreenFor(MenuKind kind) {
   for (const HelpScreen& h : kHelpScreens)
     if (h.kind == kind) return h;
-  return kHelpScreens[1];
+  return kHelpScreens[0];
 }
 
 void ShowHelp(DoorSession& s, MenuKind kind) {

@@ -10,43 +10,16 @@ namespace va {
 
 namespace {
 
+// The menus not yet on a command table (door/commands/command_screen.h).
 // The commission menu's B and F texts end with a suffix that tells whether
 // there is anything to commission; the table holds their heads.
 const MenuText kMenus[] = {
-    {MenuKind::kFirstTime, "FIRST TIME MENU: ", "", {},
-     {{{'H', ">elp with commands     "}, {'L', ">ist current empires    "}, {'A', ">nsi color ON/OFF"}},
-      {{'Q', ">uit back to BBS       "}, {'J', ">oin this game          "}, {'V', ">iew Game Introduction"}}},
-     "FIRST TIME COMMAND", "H Q L J A V", "-> ", "FIRST TIME COMMAND <-H,Q,L,J,A,V-> "},
-    {MenuKind::kMain, "MAIN MENU: ", "", {},
-     {{{'H', ">elp with commands   "}, {'G', ">ENERAL COMMAND MENU...   "}, {'A', ">nsi color ON/OFF"}},
-      {{'Q', ">uit back to BBS     "}, {'P', ">LANET COMMAND MENU...    "}, {'B', ">rief Empire Report"}},
-      {{'X', ">pert mode ON/OFF    "}, {'F', ">LEET COMMAND MENU...     "}, {'D', ">etailed Empire Report"}}},
-     "MAIN COMMAND", "H Q X G P F A B D", "-> ", "MAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> "},
     {MenuKind::kGeneral, "GENERAL COMMAND CENTER: ", "",
      {{'A', ">utopilot ON/OFF          "}, {'C', ">ommunicate (send message)"}},
      {{{'H', ">elp with commands    "}, {'S', ">tatus, your              "}, {'R', ">eview messages/results"}},
       {{'Q', ">uit to main menu     "}, {'P', ">rofile of your empire    "}, {'O', ">ther empires (rankings)"}},
       {{'X', ">pert mode ON/OFF     "}, {'M', ">ap of the galaxy         "}, {'E', ">nemies, declare or list"}}},
      "GENERAL COMMAND", "H Q X S P M C R O E", "-> ", "GENERAL COMMAND <-H,Q,X,S,P,M,C,R,O,E-> "},
-    {MenuKind::kFleet, "FLEET COMMAND CENTER: ", "   ",
-     {{'B', ">rief List of Fleets     "}, {'E', ">TA calculation"}},
-     {{{'H', ">elp with commands    "}, {'F', ">leets/Detailed List     "}, {'D', ">etach a Fleet"}},
-      {{'Q', ">uit to main menu     "}, {'R', ">eview a Fleet           "}, {'M', ">erge a Fleet"}},
-      {{'X', ">pert mode ON/OFF     "}, {'O', ">rder fleet on mission   "}, {'T', ">ransfer (reassign) ships"}},
-      {{'S', ">TARBASE MENU...      "}, {'C', ">hange a fleet's ROE     "}, {'L', ">oad Armies to Transports"}},
-      {{'V', ">iew partial Starmap  "}, {'A', ">lter a fleet's ID       "}, {'U', ">nload Armies from Transprt"}}},
-     "FLEET COMMAND", "H Q X S V B F R O C A E D M T L U", "-> ",
-     "FLEET COMMAND <-H,Q,X,S,V,B,F,R,O,C,A,E,D,M,T,L,U-> "},
-    {MenuKind::kStarbase, "STARBASE CONTROL: ", "           ", {{'X', ">pert mode ON/OFF"}},
-     {{{'H', ">elp with commands        "}, {'S', ">tarbases-List        "}, {'V', ">iew Partial Star Map"}},
-      {{'Q', ">uit to Fleet Command     "}, {'R', ">eview a Starbase     "}, {'M', ">ove/Halt Starbase"}}},
-     "STARBASE COMMAND", "H Q X S R V M", " -> ", "STARBASE COMMAND <-H,Q,X,S,R,V,M -> "},
-    {MenuKind::kPlanet, "PLANET COMMAND CENTER: ", "    ", {{'B', ">UILD MENU..."}},
-     {{{'H', ">elp with commands      "}, {'C', ">OMMISSION SHIPS MENU..  "}, {'T', ">ax rate (all planets)"}},
-      {{'Q', ">uit to main menu       "}, {'D', ">etailed Planet List     "}, {'S', ">corch planet ON/OFF"}},
-      {{'X', ">pert mode ON/OFF       "}, {'P', ">lanets, Brief List      "}, {'L', ">oad Armies to Transports"}},
-      {{'V', ">iew partial starmap    "}, {'R', ">eview a Planet          "}, {'U', ">nload Armies from Transp"}}},
-     "PLANET COMMAND", "H Q X V B C D P R T S L U", "-> ", "PLANET COMMAND <-H,Q,X,V,B,C,D,P,R,T,S,L,U-> "},
     {MenuKind::kBuild, "BUILD ON CURRENT PLANET: ", "", {},
      {{{'H', ">elp with commands        "}, {'P', ">lanets, List your         "}, {'I', ">ssue Build Orders"}},
       {{'Q', ">uit to Planet Menu       "}, {'R', ">eview current planet      "}, {'A', ">bort planet's builds"}},
@@ -65,6 +38,7 @@ const MenuText kMenus[] = {
       {{'X', ">pert mode toggle       "}, {'N', ">ew addressee for message       "}, {'M', ">ove a line"}},
       {{'L', ">ist message            "}, {'R', ">emove message from memory      "}, {'E', ">dit a line"}}},
      "MESSAGE COMMAND", "H Q X L C S N R I D M E", "-> ", "MESSAGE COMMAND <-H,Q,X,L,C,S,N,R,I,D,M,E-> "},
+
 };
 
 // Stardock slot 7 holds starbases, slots 1..6 starships.
@@ -101,7 +75,7 @@ std::string ItemText(const MenuText& menu, const MenuItem& item, const PlanetRec
 const MenuText& MenuTextFor(MenuKind kind) {
   for (const MenuText& m : kMenus)
     if (m.kind == kind) return m;
-  return kMenus[1];
+  return kMenus[0];
 }
 
 std::string MenuPrompt(DoorSession& s, MenuKind kind, const PlanetRecord* planet) {

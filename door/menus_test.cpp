@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "door/commands/command_screen.h"
+#include "door/commands/fleet_commands.h"
+#include "door/commands/planet_commands.h"
+#include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/prompts.h"
@@ -22,7 +26,7 @@ constexpr const char* kMainBox =
 TEST(ShowMenu, PlainBoxAndPrompt) {
   SessionFixture f;
   f.OpenRemoteCall();
-  ShowMenu(f.s, MenuKind::kMain);
+  ShowCommandMenu(f.s, MainCommandScreen());
   EXPECT_EQ(f.Sent(), kMainBox);
 }
 
@@ -31,26 +35,26 @@ TEST(ShowMenu, ExpertModeAndStackedInputShowOnlyThePrompt) {
     SessionFixture f;
     f.OpenRemoteCall();
     if (which == 0) f.s.expertMode = true; else f.s.stacked = "q";
-    ShowMenu(f.s, MenuKind::kMain);
+    ShowCommandMenu(f.s, MainCommandScreen());
     EXPECT_EQ(f.Sent(), " \r\nMAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> ") << which;
   }
 }
 
 TEST(ShowMenu, TitleLineItemsAndLeads) {
   struct Case {
-    MenuKind kind;
+    const CommandScreen* screen;
     const char* title_line;
   };
   const Case cases[] = {
-      {MenuKind::kFleet, "FLEET COMMAND CENTER:    B>rief List of Fleets     E>TA calculation\r\n"},
-      {MenuKind::kStarbase, "STARBASE CONTROL:            X>pert mode ON/OFF\r\n"},
-      {MenuKind::kGeneral, "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
-      {MenuKind::kPlanet, "PLANET COMMAND CENTER:     B>UILD MENU...\r\n"},
+      {&FleetCommandScreen(), "FLEET COMMAND CENTER:    B>rief List of Fleets     E>TA calculation\r\n"},
+      {&StarbaseCommandScreen(), "STARBASE CONTROL:            X>pert mode ON/OFF\r\n"},
+      {nullptr, "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
+      {&PlanetCommandScreen(), "PLANET COMMAND CENTER:     B>UILD MENU...\r\n"},
   };
   for (const Case& c : cases) {
     SessionFixture f;
     f.OpenRemoteCall();
-    ShowMenu(f.s, c.kind);
+    if (c.screen) ShowCommandMenu(f.s, *c.screen); else ShowMenu(f.s, MenuKind::kGeneral);
     EXPECT_TRUE(Has(f.Sent(), c.title_line)) << c.title_line;
   }
 }
@@ -90,7 +94,7 @@ TEST(ShowMenu, ColouredPromptAndClearScreen) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
-  ShowMenu(f.s, MenuKind::kStarbase);
+  ShowCommandMenu(f.s, StarbaseCommandScreen());
   const std::string sent = f.Sent();
   EXPECT_TRUE(Has(sent, "\x1b[2J"));
   EXPECT_TRUE(Has(sent, "\x1b[1;33;44mH\x1b[0;37;44m>elp with commands        "));
@@ -111,7 +115,7 @@ TEST(MainMenu, CommandsAnswers) {
       {"z\rq\ry\r", {"\"z\" is not an option\r\n"}},
       {"x\rz\r\rq\ry\r", {"Expert mode ON.", "\"z\" is not an option\r\n<X> will re-enable menus...\r\n"}},
       {"h\r\rq\ry\r", {"Help - Main Menu command descriptions:", "returns you back to the BBS\r\n"}},
-      {"b\rn\rq\ry\r", {"Confirm: Display report?"}},
+      {"b\rq\ry\r", {"MAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> b\r\n"}},
       {"q\rn\rq\ryes\r", {"Are you sure you want to quit? Y/[N] -> ", "Returning you back to the BBS...\r\n"}},
   };
   for (const Case& c : cases) {
@@ -126,16 +130,19 @@ TEST(MainMenu, CommandsAnswers) {
   }
 }
 
-TEST(MainMenu, StackedLetterWithoutAMatchIsNotTreatedAsIllegal) {
-  // "g s": G runs, then S (not a main menu letter) is taken from the stack
-  // without showing the menu box.
+TEST(MainMenu, StackedLettersRunInTheNextScreen) {
+  // "g s": G opens the General Command Center, whose S is then taken from
+  // the stack without showing that menu's box first.
   SessionFixture f;
   f.OpenRemoteCall();
-  f.Type("g s\r\rq\ry\r");
+  f.Type("g s\rq\rq\ry\r");
   RunMainMenu(f.s);
   const std::string sent = f.Sent();
-  EXPECT_TRUE(Has(sent, "\"s\" is not an option"));
   EXPECT_FALSE(Has(sent, "Illegal stacked"));
+  const size_t prompt = sent.find("GENERAL COMMAND <-H,Q,X,S,P,M,C,R,O,E-> s\r\n");
+  ASSERT_NE(prompt, std::string::npos) << sent;
+  EXPECT_GT(sent.find("GENERAL COMMAND CENTER: "), prompt);
+  EXPECT_FALSE(Has(sent, "\"s\" is not an option"));
 }
 
 TEST(MainMenu, UnknownLetterWaitsForReturn) {
@@ -184,13 +191,11 @@ TEST(ShowHelp, TitleColoursAndLines) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
-  ShowHelp(f.s, MenuKind::kStarbase);
+  ShowCommandHelp(f.s, StarbaseCommandScreen());
   const std::string sent = f.Sent();
   EXPECT_TRUE(Has(sent, "\x1b[0;30;47mHelp - Starbase Control command descriptions:\x1b[K\r\n\x1b[43;33;1m")) << sent;
   EXPECT_TRUE(Has(sent, "<X> - hide/show menus\x1b[K\r\n\x1b[0;37;40m\x1b[K\r\n"));
-  for (MenuKind kind : {MenuKind::kFirstTime, MenuKind::kMain, MenuKind::kGeneral, MenuKind::kFleet,
-                        MenuKind::kStarbase, MenuKind::kPlanet, MenuKind::kBuild, MenuKind::kCommission,
-                        MenuKind::kMessage})
+  for (MenuKind kind : {MenuKind::kGeneral, MenuKind::kBuild, MenuKind::kCommission, MenuKind::kMessage})
     EXPECT_EQ(HelpScreenFor(kind).kind, kind);
 }
 

@@ -4,6 +4,7 @@
 
 #include "door/ansi.h"
 #include "door/call_control.h"
+#include "door/commands/command_screen.h"
 #include "door/game_load.h"
 #include "door/door_tokens.h"
 #include "door/help_screens.h"
@@ -200,7 +201,7 @@ void IdentifyCaller(DoorSession& s, LoadedGame& game) {
   if (game.playerEmpire == 0) {
     ShowCredits(s);
     ShowIntroduction(s);
-    FirstTimeMenu(s, game);
+    FirstTimeMenu(s);
   } else if (game.player().last_played_year != 0) {
     WelcomeBack(s);
   } else {
@@ -208,44 +209,7 @@ void IdentifyCaller(DoorSession& s, LoadedGame& game) {
   }
 }
 
-void FirstTimeMenu(DoorSession& s, LoadedGame& game) {
-  EmptyLines(s, 2);
-  while (!s.call.doorClosing) {
-    std::string word;
-    char letter = ReadMenuCommand(s, MenuKind::kFirstTime, nullptr, &word);
-    if (s.call.doorClosing) return;
-    switch (letter) {
-      case 0:
-        break;
-      case 'A':
-        s.term.ansiColors = !s.term.ansiColors;
-        if (!s.term.ansiColors) DrawStatusLine(s);
-        break;
-      case 'H':
-        ShowHelp(s, MenuKind::kFirstTime);
-        PressReturn(s);
-        break;
-      case 'J':
-        if (JoinGame(s, game) && WriteJoinedEmpire(s, game)) return;
-        break;
-      case 'L':
-        EmpireOverview(s, game);
-        PressReturn(s);
-        break;
-      case 'Q':
-        // Closing only after the farewell, which a closing door would not send.
-        if (ConfirmQuit(s)) s.call.doorClosing = true;
-        break;
-      case 'V':
-        ShowCredits(s);
-        ShowIntroduction(s);
-        break;
-      default:
-        UnrecognisedCommand(s, word);
-        break;
-    }
-  }
-}
+void FirstTimeMenu(DoorSession& s) { RunCommandScreen(s, FirstTimeCommandScreen()); }
 
 int FirstJoinableEmpire(const LoadedGame& game) {
   for (int e = 1; e <= game.empireCount(); ++e)

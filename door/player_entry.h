@@ -18,7 +18,8 @@ void IdentifyCaller(DoorSession& s, LoadedGame& game);
 // player-owned empires match, so a blank name never takes an unowned one.
 int FindCallersEmpire(const DoorSession& s, const LoadedGame& game);
 
-void FirstTimeMenu(DoorSession& s, LoadedGame& game);
+// Runs on the call's game (s.game) until the caller joined or the door closes.
+void FirstTimeMenu(DoorSession& s);
 // Picks the empire and asks its name; true when the caller took it (in
 // memory only: JoinAndWrite puts it on disk).
 bool JoinGame(DoorSession& s, LoadedGame& game);

@@ -31,7 +31,7 @@ TEST(PlayerEntry, NewcomerJoinsTheFirstFreeEmpireAndItIsWrittenAtOnce) {
   f.LoadFiles();
   f.game.playerEmpire = 0;
   f.Type("J\ry\rStar Kingdom  \r\r");
-  FirstTimeMenu(f.call.s, f.game);
+  FirstTimeMenu(f.call.s);
   EXPECT_FALSE(f.call.s.call.doorClosing);
   EXPECT_EQ(f.game.playerEmpire, 2);
   EmpireRecord e = f.ReadEmpire(2);
@@ -55,7 +55,7 @@ TEST(PlayerEntry, TwoNewcomersForOneEmpireOneWinsTheOtherIsTold) {
   other.empire_name = "Alice Land";
   f.Empires().Write(2, other);
   f.Type("J\ry\rStar Kingdom\r\r");
-  FirstTimeMenu(f.call.s, f.game);  // ends when Bob runs out of input
+  FirstTimeMenu(f.call.s);  // ends when Bob runs out of input
   EXPECT_TRUE(Has(f.Sent(), "Sorry, but empire #2 was taken while you were choosing a name."));
   EXPECT_EQ(f.game.playerEmpire, 0);
   EXPECT_EQ(f.ReadEmpire(2).empire_name, "Alice Land");
@@ -69,7 +69,7 @@ TEST(PlayerEntry, NewcomerWhoQuitsIsToldWhereHeGoes) {
   f.LoadFiles();
   f.game.playerEmpire = 0;
   f.Type("Q\rn\rQ\ry\r");
-  FirstTimeMenu(f.call.s, f.game);
+  FirstTimeMenu(f.call.s);
   EXPECT_TRUE(f.call.s.call.doorClosing);
   const std::string sent = f.Sent();
   EXPECT_EQ(CountOf(sent, "Are you sure you want to quit? Y/[N] -> "), 2);

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "door/door_session.h"
 #include "door/door_test_fixture.h"
@@ -57,6 +59,25 @@ struct SessionFixture {
     OpenPort(s);
   }
   void Type(const std::string& bytes) { line->to_door.insert(line->to_door.end(), bytes.begin(), bytes.end()); }
+  // Types each answer once the door has gone quiet and taken all input, as a
+  // caller who reads before typing would (so pauses are seen, not skipped).
+  void TypeWhenAsked(std::vector<std::string> answers) {
+    auto queue = std::make_shared<std::deque<std::string>>(answers.begin(), answers.end());
+    auto idle = std::make_shared<int>(0);
+    auto sent = std::make_shared<size_t>(0);
+    link.every_read = [this, queue, idle, sent] {
+      if (queue->empty() || !line->to_door.empty() || s.term.pending > 0) return;
+      if (line->to_caller.size() != *sent) {
+        *sent = line->to_caller.size();
+        *idle = 0;
+        return;
+      }
+      if (++*idle < 3) return;
+      *idle = 0;
+      Type(queue->front());
+      queue->pop_front();
+    };
+  }
   std::string Sent() {
     std::string sent(line->to_caller.begin(), line->to_caller.end());
     line->to_caller.clear();

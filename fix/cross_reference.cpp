@@ -32,6 +32,7 @@ MissionFacts FactsFor(const FixRun& run, const FleetRecord& f) {
   facts.target_starbase_exists = HasStarbase(run, f.owner, f.target_id);
   // A fleet cannot join itself.
   facts.target_fleet_exists = f.target_id != f.fleet_id && FindFleet(run, f.owner, f.target_id) != nullptr;
+  facts.owner_has_world = f.owner < run.tally.size() && run.tally[f.owner].planet_count > 0;
   return facts;
 }
 

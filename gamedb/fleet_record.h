@@ -56,4 +56,13 @@ struct FleetRecord {
 // destroyer 6, transport 5, ETAC 3, scout 6; 7 when none is present.
 uint8_t MaxSpeed(const FleetRecord& fleet);
 
+// Fleet strength: battleships x 21 + cruisers x 7 + destroyers x 2, as an
+// unsigned 16-bit sum.
+uint16_t FleetStrength(const FleetRecord& fleet);
+
+// A unit is inside the star system of its sector when its depth z rounds to
+// 1 (z at least 0.5), else in the sector's open space.
+int RoundedDepth(double z);
+inline bool InSystem(double z) { return RoundedDepth(z) == 1; }
+
 }  // namespace va

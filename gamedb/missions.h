@@ -1,8 +1,10 @@
-// The fleet missions 0 to 13: their menu texts, what a fleet must carry and
-// where it must aim for a mission to stand (the repair utility's conditions),
-// and what the door's mission menu asks before it offers one. The two sets of
-// requirements are kept side by side in one table because they do not agree
-// everywhere (Invade a World, and which missions get rules of engagement).
+// The fleet missions 0 to 13 in one table that the door's mission menu and
+// the repair utility both read: the menu text, the ships a mission needs,
+// what its destination must be, and whether it fights (asks for rules of
+// engagement). The door offers a mission when the fleet has the ships and
+// the empire has what the destination needs; the repair keeps a mission
+// while the ships and the destination still hold, so an order the door can
+// give is never cancelled or changed by the repair.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace va {
 
-enum MissionCode : uint8_t {
+enum Mission : uint8_t {
   kMissionNone = 0,
   kMissionMove = 1,
   kMissionSeekHome = 2,
@@ -30,6 +32,10 @@ enum MissionCode : uint8_t {
 };
 constexpr int kMissionCount = 14;
 
+// Rules of engagement: 0..10; the value a fighting mission starts with.
+constexpr uint8_t kMaxRoe = 10;
+constexpr uint8_t kDefaultRoe = 6;
+
 // Ship kinds a mission needs (bits).
 enum MissionShips : uint8_t {
   kNeedsNothing = 0,
@@ -39,30 +45,25 @@ enum MissionShips : uint8_t {
   kNeedsEtacs = 8,
 };
 
-// What the mission's destination must be for the mission to stand.
+// What a mission's destination must be.
 enum class MissionTarget : uint8_t {
   kAnywhere,      // no condition on the destination
-  kOwnWorld,      // the planet in the target sector belongs to the fleet's owner
-  kWorld,         // a planet in the target sector, target_z 1
+  kHomeWorld,     // a world in the target sector while the owner owns any world
+                  // (maintenance heads for another own world when that one is lost)
+  kWorld,         // a world in the target sector, target_z 1, whoever owns it
   kForeignWorld,  // as kWorld, owned by another empire or by nobody
   kOwnStarbase,   // the owner has a starbase with base_id = target_id
-  kOwnFleet,      // the owner has another fleet with fleet_id = target_id
+  kOtherOwnFleet, // the owner has another fleet with fleet_id = target_id
 };
 
-// What else the door's menu asks of the empire before offering a mission.
-enum class MenuEmpireNeed : uint8_t { kNothing, kOwnsPlanet, kHasStarbase, kHasOtherFleet };
-
 struct MissionInfo {
-  uint8_t code;
+  Mission code;
   const char* menu_text;
-  // The condition for the mission to stand (repair).
-  uint8_t ships;
+  uint8_t ships;         // MissionShips bits
   MissionTarget target;
-  bool roe_given_when_zero;  // repair gives a fleet with roe 0 rules of engagement 6
-  // The door's mission menu.
-  uint8_t menu_ships;
-  MenuEmpireNeed menu_empire;
-  bool menu_asks_roe;  // the door asks for rules of engagement when roe is 0
+  // Fighting missions: the door asks a fleet with roe 0 for its rules of
+  // engagement (1..10, default 6); the repair gives such a fleet 6.
+  bool fights;
 };
 
 // The table, indexed by code.
@@ -71,15 +72,21 @@ extern const MissionInfo kMissions[kMissionCount];
 // The entry for a code, or nullptr when the code is above 13.
 const MissionInfo* FindMission(int code);
 std::string_view MissionMenuText(int code);
+// Whether the mission fights; false for codes above 13.
+bool MissionFights(int code);
+// The lowest rules of engagement a fleet on the mission may choose: 1 for a
+// fighting mission, else 0.
+int MinimumRoe(int code);
 
 // True when the fleet carries every ship kind in `ships`.
 bool FleetHasShips(const FleetRecord& fleet, uint8_t ships);
 
 // What a mission's condition looks at besides the fleet itself.
 struct MissionFacts {
-  int target_planet_owner = -1;  // owner of the planet in the target sector; -1 when none
+  int target_planet_owner = -1;         // owner of the planet in the target sector; -1 when none
   bool target_starbase_exists = false;  // the owner has a starbase numbered target_id
   bool target_fleet_exists = false;     // the owner has another fleet numbered target_id
+  bool owner_has_world = false;         // the owner owns at least one world
 };
 
 // The mission condition: whether the fleet's mission may stand. A code above

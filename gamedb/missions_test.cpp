@@ -31,49 +31,66 @@ TEST(MissionsTest, ConditionsByShipsAndTarget) {
   const int kNone = -1, kOwn = 2, kForeign = 3, kNobody = 0;
   struct Case {
     int mission, destroyers, loaded, scouts, etacs, planet_owner;
-    bool starbase, fleet, holds;
+    bool starbase, fleet, owner_has_world, holds;
   } cases[] = {
-      {0, 0, 0, 1, 0, kNone, false, false, true},
-      {1, 0, 0, 1, 0, kNone, false, false, true},
-      {2, 0, 0, 1, 0, kOwn, false, false, true},
-      {2, 0, 0, 1, 0, kForeign, false, false, false},
-      {3, 1, 0, 0, 0, kNone, false, false, true},
-      {3, 0, 0, 1, 0, kNone, false, false, false},
-      {4, 1, 0, 0, 0, kNone, true, false, true},
-      {4, 1, 0, 0, 0, kNone, false, false, false},  // the base was destroyed
-      {4, 0, 0, 1, 0, kNone, true, false, false},
-      {5, 1, 0, 0, 0, kOwn, false, false, true},
-      {5, 1, 0, 0, 0, kNone, false, false, false},
-      {6, 1, 0, 0, 0, kNobody, false, false, true},
-      {6, 1, 0, 0, 0, kOwn, false, false, false},
-      {7, 1, 1, 0, 0, kForeign, false, false, true},
-      {7, 0, 1, 0, 0, kForeign, false, false, false},  // no warships
-      {8, 0, 1, 0, 0, kForeign, false, false, true},
-      {8, 1, 0, 0, 0, kForeign, false, false, false},
-      {9, 0, 0, 0, 1, kForeign, false, false, true},
-      {9, 0, 0, 0, 1, kOwn, false, false, false},
-      {10, 0, 0, 1, 0, kNone, false, false, true},
-      {10, 1, 0, 0, 0, kNone, false, false, false},
-      {11, 0, 0, 1, 0, kForeign, false, false, true},
-      {12, 0, 0, 0, 1, kForeign, false, false, true},
-      {12, 0, 0, 0, 1, kNone, false, false, false},
-      {13, 0, 0, 1, 0, kNone, false, true, true},
-      {13, 0, 0, 1, 0, kNone, false, false, false},
-      {14, 1, 1, 1, 1, kForeign, true, true, false},
+      {0, 0, 0, 1, 0, kNone, false, false, false, true},
+      {1, 0, 0, 1, 0, kNone, false, false, false, true},
+      {2, 0, 0, 1, 0, kOwn, false, false, true, true},
+      // The home world was lost: maintenance heads for another own world.
+      {2, 0, 0, 1, 0, kForeign, false, false, true, true},
+      {2, 0, 0, 1, 0, kForeign, false, false, false, false},  // no world left
+      {2, 0, 0, 1, 0, kNone, false, false, true, false},
+      {3, 1, 0, 0, 0, kNone, false, false, false, true},
+      {3, 0, 0, 1, 0, kNone, false, false, false, false},
+      {4, 1, 0, 0, 0, kNone, true, false, false, true},
+      {4, 1, 0, 0, 0, kNone, false, false, false, false},  // the base was destroyed
+      {4, 0, 0, 1, 0, kNone, true, false, false, false},
+      {5, 1, 0, 0, 0, kOwn, false, false, false, true},
+      {5, 1, 0, 0, 0, kNone, false, false, false, false},
+      {6, 1, 0, 0, 0, kNobody, false, false, false, true},
+      {6, 1, 0, 0, 0, kOwn, false, false, false, false},
+      {7, 1, 1, 0, 0, kForeign, false, false, false, true},
+      {7, 0, 1, 0, 0, kForeign, false, false, false, true},  // transports alone, as the door offers it
+      {7, 1, 0, 0, 0, kForeign, false, false, false, false},
+      {8, 0, 1, 0, 0, kForeign, false, false, false, true},
+      {8, 1, 0, 0, 0, kForeign, false, false, false, false},
+      {9, 0, 0, 0, 1, kForeign, false, false, false, true},
+      // A viewed world that became the owner's: maintenance turns it into a move.
+      {9, 0, 0, 0, 1, kOwn, false, false, false, true},
+      {9, 0, 0, 0, 1, kNone, false, false, false, false},
+      {10, 0, 0, 1, 0, kNone, false, false, false, true},
+      {10, 1, 0, 0, 0, kNone, false, false, false, false},
+      {11, 0, 0, 1, 0, kForeign, false, false, false, true},
+      {11, 0, 0, 1, 0, kOwn, false, false, false, false},
+      {12, 0, 0, 0, 1, kForeign, false, false, false, true},
+      {12, 0, 0, 0, 1, kNone, false, false, false, false},
+      {13, 0, 0, 1, 0, kNone, false, true, false, true},
+      {13, 0, 0, 1, 0, kNone, false, false, false, false},
+      {14, 1, 1, 1, 1, kForeign, true, true, true, false},
   };
   for (const Case& c : cases) {
     FleetRecord f = Fleet(c.mission, c.destroyers, c.loaded, c.scouts, c.etacs);
-    MissionFacts facts{c.planet_owner, c.starbase, c.fleet};
-    EXPECT_EQ(MissionConditionHolds(f, facts), c.holds) << "mission " << c.mission;
+    MissionFacts facts{c.planet_owner, c.starbase, c.fleet, c.owner_has_world};
+    EXPECT_EQ(MissionConditionHolds(f, facts), c.holds)
+        << "mission " << c.mission << " planet owner " << c.planet_owner;
+  }
+}
+
+TEST(MissionsTest, FightingMissionsAskForRulesOfEngagement) {
+  for (int code = 0; code <= kMissionCount; ++code) {
+    const bool fights = code == kMissionPatrol || code == kMissionGuardStarbase || code == kMissionGuardWorld ||
+                        code == kMissionBombard;
+    EXPECT_EQ(MissionFights(code), fights) << code;
+    EXPECT_EQ(MinimumRoe(code), fights ? 1 : 0) << code;
   }
 }
 
 TEST(MissionsTest, WorldTargetsNeedTargetDepthOne) {
   FleetRecord f = Fleet(6, 1, 0, 0, 0);
   f.target_z = 0;
-  EXPECT_FALSE(MissionConditionHolds(f, {3, false, false}));
+  EXPECT_FALSE(MissionConditionHolds(f, {3, false, false, true}));
   f.target_z = 1;
-  EXPECT_TRUE(MissionConditionHolds(f, {3, false, false}));
+  EXPECT_TRUE(MissionConditionHolds(f, {3, false, false, true}));
 }
 
 TEST(MissionsTest, ScoutFleetMenuOffersTheDoorsSeven) {
@@ -88,10 +105,12 @@ TEST(MissionsTest, ScoutFleetMenuOffersTheDoorsSeven) {
   empty_transports.empty_transports = 4;
   EXPECT_FALSE(MissionOfferedInMenu(kMissionInvade, empty_transports, facts));
   EXPECT_FALSE(MissionOfferedInMenu(kMissionBlitz, empty_transports, facts));
-  // The menu offers Invade to transports without warships; the repair condition does not hold for it.
   FleetRecord loaded = Fleet(kMissionInvade, 0, 2, 0, 0);
   EXPECT_TRUE(MissionOfferedInMenu(kMissionInvade, loaded, facts));
-  EXPECT_FALSE(MissionConditionHolds(loaded, {3, false, false}));
+  EXPECT_FALSE(MissionOfferedInMenu(kMissionSeekHome, loaded, MenuFacts{0, 0, 2}));
+  EXPECT_FALSE(MissionOfferedInMenu(kMissionGuardStarbase, Fleet(0, 2, 0, 0, 0), MenuFacts{1, 0, 2}));
+  EXPECT_TRUE(MissionOfferedInMenu(kMissionGuardStarbase, Fleet(0, 2, 0, 0, 0), MenuFacts{1, 1, 2}));
+  EXPECT_FALSE(MissionOfferedInMenu(kMissionJoin, loaded, MenuFacts{1, 0, 1}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void StoreFlagsAsBits(Record& record, ClearFlags clear) {
 constexpr size_t kSetupReservedFrom = 13, kSetupReservedTo = 511;  // inclusive
 constexpr int kYearFloor = 3000, kYearReplacement = 3010;
 constexpr int kMaxPotential = 150, kMaxStoredPoints = 10000, kMaxPageLines = 24, kMaxTaxRate = 100,
-              kTaxRateReplacement = 65, kMaxRoe = 10, kRoeForFighting = 6;
+              kTaxRateReplacement = 65;
 
 int NearestWhole(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
@@ -38,8 +38,6 @@ int PlanetSectors::OwnerAt(int x, int y) const {
 }
 
 bool InsideMap(int x, int y, int map_size) { return x >= 1 && y >= 1 && x <= map_size && y <= map_size; }
-
-uint8_t RoundedDepth(double z) { return z >= 0.5 ? 1 : 0; }
 
 // --- Game header and setup record ---
 
@@ -236,7 +234,7 @@ void RepairFleetMission(FleetRecord& f, const MissionFacts& facts, const FleetRe
     f.target_z = RoundedDepth(host->z);
   }
   const MissionInfo* m = FindMission(f.mission);
-  if (m && m->roe_given_when_zero && f.roe == 0) f.roe = kRoeForFighting;
+  if (m && m->fights && f.roe == 0) f.roe = kDefaultRoe;
   if (f.mission == kMissionNone) {
     f.speed = 0;
     f.target_x = f.x;

@@ -34,8 +34,6 @@ class PlanetSectors {
 };
 
 bool InsideMap(int x, int y, int map_size);
-// 1 when z puts a unit inside the star system (z rounded is 1), else 0.
-uint8_t RoundedDepth(double z);
 
 // --- Game header and setup record ---
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace va {
 namespace {
 
@@ -314,6 +316,134 @@ TEST(RepairTest, FleetMissionRules) {
   EXPECT_EQ(j.target_y, 9);
   EXPECT_EQ(j.target_z, 1);
   EXPECT_EQ(j.speed, 6);
+}
+
+// The orders the door's mission menu can give, for every mix of ship kinds:
+// the repair's rules must leave each of them exactly as given.
+struct DoorGame {
+  static constexpr int kOwner = 2, kOther = 3, kMapSize = 9;
+  PlanetSectors planets{kMapSize};
+  struct Place {
+    int x, y;
+    bool planet;
+    int owner;  // -1 without a planet
+  };
+  // The caller's only world, a foreign world, an unowned world, open space.
+  const Place own{3, 3, true, kOwner}, foreign{6, 6, true, kOther}, unowned{8, 2, true, 0}, space{5, 5, false, -1};
+  // The caller's starbase 4 at its world, and the fleet 9 in open space.
+  const int base_id = 4;
+  FleetRecord host;
+
+  DoorGame() {
+    for (const Place& p : {own, foreign, unowned}) planets.Add(p.x, p.y, p.owner);
+    host.owner = kOwner, host.fleet_id = 9, host.x = 6, host.y = 6, host.z = 0.3, host.destroyers = 1;
+  }
+  MissionFacts FactsFor(const FleetRecord& f) const {
+    MissionFacts facts;
+    facts.target_planet_owner = planets.OwnerAt(f.target_x, f.target_y);
+    facts.target_starbase_exists = f.target_id == base_id;
+    facts.target_fleet_exists = f.target_id == host.fleet_id && f.fleet_id != host.fleet_id;
+    facts.owner_has_world = true;
+    return facts;
+  }
+};
+
+// One destination as the door sets it: sector, in-system value, target ID.
+struct DoorTarget {
+  int x, y;
+  double t;
+  int id;
+};
+
+std::vector<DoorTarget> DoorTargets(const DoorGame& g, int mission, const FleetRecord& f) {
+  using P = DoorGame::Place;
+  auto world = [](const P& p) { return DoorTarget{p.x, p.y, 1.0, 0}; };
+  switch (mission) {
+    case kMissionNone:
+      return {{f.x, f.y, static_cast<double>(RoundedDepth(f.z)), 0}};
+    case kMissionMove:
+      return {{g.space.x, g.space.y, 0, 0}, {g.foreign.x, g.foreign.y, 0, 0}, world(g.foreign), world(g.own)};
+    case kMissionSeekHome:
+      return {world(g.own)};
+    case kMissionPatrol:
+    case kMissionScoutSector:
+      return {{g.space.x, g.space.y, 0, 0}, {g.own.x, g.own.y, 0, 0}, {f.x, f.y, 0, 0}};
+    case kMissionGuardStarbase:
+      return {{g.own.x, g.own.y, 1.0, g.base_id}};
+    case kMissionGuardWorld:
+      return {world(g.own), world(g.foreign), world(g.unowned)};
+    case kMissionJoin:
+      return {{g.host.x, g.host.y, g.host.z, g.host.fleet_id}};
+    default:  // the foreign-planet missions
+      return {world(g.foreign), world(g.unowned)};
+  }
+}
+
+TEST(RepairTest, EveryOrderTheDoorCanGiveSurvivesTheRepair) {
+  DoorGame g;
+  const MenuFacts menu{1, 1, 2};
+  struct Start {
+    int x, y;
+    double z;
+  };
+  // In its own world's system, and in open space elsewhere.
+  const Start starts[] = {{3, 3, 1.0}, {5, 5, 0.0}};
+  int orders = 0;
+  for (unsigned mix = 1; mix < 128; ++mix) {
+    for (const Start& start : starts) {
+      for (int old_roe : {0, 5}) {
+        FleetRecord base;
+        base.owner = DoorGame::kOwner, base.fleet_id = 5;
+        base.x = static_cast<uint8_t>(start.x), base.y = static_cast<uint8_t>(start.y), base.z = start.z;
+        base.frac_x = base.frac_y = 0.5;
+        uint16_t* kinds[] = {&base.battleships, &base.cruisers,  &base.destroyers, &base.empty_transports,
+                             &base.loaded_transports, &base.etacs, &base.scouts};
+        for (int k = 0; k < 7; ++k) *kinds[k] = (mix >> k) & 1 ? 2 : 0;
+        base.max_speed = MaxSpeed(base);
+        base.roe = base.HasWarships() ? static_cast<uint8_t>(old_roe) : 0;
+        if (!base.HasWarships() && old_roe != 0) continue;
+        for (int mission = 0; mission < kMissionCount; ++mission) {
+          if (!MissionOfferedInMenu(mission, base, menu)) continue;
+          for (const DoorTarget& target : DoorTargets(g, mission, base)) {
+            FleetRecord order = base;
+            order.mission = static_cast<uint8_t>(mission);
+            order.target_x = static_cast<uint8_t>(target.x), order.target_y = static_cast<uint8_t>(target.y);
+            order.target_z = static_cast<uint8_t>(RoundedDepth(target.t));
+            if (mission == kMissionGuardStarbase || mission == kMissionJoin)
+              order.target_id = static_cast<uint16_t>(target.id);
+            const bool there = order.x == order.target_x && order.y == order.target_y &&
+                               RoundedDepth(order.z) == order.target_z;
+            if (there && mission != kMissionNone && mission != kMissionPatrol && mission != kMissionScoutSector &&
+                mission != kMissionGuardStarbase && mission != kMissionGuardWorld)
+              continue;  // the door refuses or ends these orders when the fleet is already there
+            std::vector<uint8_t> speeds;
+            if (mission == kMissionNone || there) speeds = {0};
+            else speeds = {1, order.max_speed};
+            std::vector<uint8_t> roes{order.roe};
+            if (MissionFights(mission) && order.roe == 0) roes = {1, kDefaultRoe, kMaxRoe};
+            for (uint8_t speed : speeds) {
+              for (uint8_t roe : roes) {
+                FleetRecord given = order;
+                given.speed = speed;
+                given.roe = roe;
+                FleetRecord repaired = given;
+                RepairFleetRecord(repaired, g.planets);
+                RepairFleetMission(repaired, g.FactsFor(repaired),
+                                   repaired.target_id == g.host.fleet_id ? &g.host : nullptr);
+                ++orders;
+                EXPECT_EQ(repaired.Encode(), given.Encode())
+                    << "mission " << mission << " ships " << mix << " to (" << target.x << "," << target.y << ","
+                    << target.t << ") from (" << start.x << "," << start.y << ") speed " << int(speed) << " roe "
+                    << int(roe) << ": repaired mission " << int(repaired.mission) << " roe " << int(repaired.roe)
+                    << " speed " << int(repaired.speed);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(orders, 0);
 }
 
 }  // namespace

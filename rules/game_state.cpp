@@ -119,16 +119,10 @@ void GameState::ReindexWork() {
   places.Rebuild(work);
 }
 
-int RoundedDepth(double z) { return static_cast<int>(std::lround(z)); }
-
 const char* PlaceWord(double z) { return InSystem(z) ? "System(" : "Sector("; }
 
 std::string PlaceOpen(int x, int y, double z) {
   return std::string(PlaceWord(z)) + std::to_string(x) + "," + std::to_string(y);
-}
-
-uint16_t FleetStrength(const FleetRecord& f) {
-  return static_cast<uint16_t>(f.battleships * 21 + f.cruisers * 7 + f.destroyers * 2);
 }
 
 }  // namespace va

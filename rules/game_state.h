@@ -118,17 +118,9 @@ struct GameState {
   std::vector<int> fleet_entry_, base_entry_;
 };
 
-// Depth helpers: an object is inside the star system of its sector when z
-// rounded to the nearest whole number is 1.
-int RoundedDepth(double z);
-inline bool InSystem(double z) { return RoundedDepth(z) == 1; }
 // "System(" or "Sector(" for a depth.
 const char* PlaceWord(double z);
 // "System(x,y" / "Sector(x,y" without the closing bracket.
 std::string PlaceOpen(int x, int y, double z);
-
-// Fleet strength: battleships x 21 + cruisers x 7 + destroyers x 2, as an
-// unsigned 16-bit sum.
-uint16_t FleetStrength(const FleetRecord& f);
 
 }  // namespace va

@@ -3,11 +3,13 @@
 // the status screen.
 #pragma once
 
+#include "door/commands/command_screen.h"
 #include "door/door_session.h"
 
 namespace va {
 
 void GeneralCommandCenter(DoorSession& s);
+const CommandScreen& GeneralCommandScreen();
 // Flips the caller's autopilot (saved with the empire record at the end of
 // the call).
 void ToggleAutopilot(DoorSession& s);

@@ -6,7 +6,9 @@
 #include "door/commands/enemies.h"
 #include "door/commands/galaxy_map_capture.h"
 #include "door/commands/profile.h"
+#include "door/commands/message_editor.h"
 #include "door/commands/rankings_list.h"
+#include "door/menus.h"
 
 namespace va {
 namespace {
@@ -252,6 +254,32 @@ TEST(GeneralCommands, MenuRunsCommandsAndWaitsAfterSome) {
     const std::string sent = f.Sent();
     EXPECT_TRUE(Has(sent, "GENERAL COMMAND")) << c.typed;
     for (const char* text : c.shown) EXPECT_TRUE(Has(sent, text)) << c.typed << " wants " << text;
+  }
+}
+
+}  // namespace
+}  // namespace va
+
+namespace va {
+namespace {
+
+// The tables draw the same boxes and prompts as the menu texts, in colour
+// and without.
+TEST(GeneralCommands, ScreensMatchTheirMenus) {
+  struct Case {
+    const CommandScreen& screen;
+    MenuKind kind;
+  };
+  const Case cases[] = {{GeneralCommandScreen(), MenuKind::kGeneral}, {MessageCommandScreen(), MenuKind::kMessage}};
+  for (const Case& c : cases) {
+    for (bool colours : {false, true}) {
+      CommandFixture f;
+      f.s.term.ansiColors = colours;
+      ShowMenu(f.s, c.kind);
+      const std::string menu = f.Sent();
+      ShowCommandMenu(f.s, c.screen);
+      EXPECT_EQ(f.Sent(), menu) << c.screen.title << (colours ? " in colour" : "");
+    }
   }
 }
 

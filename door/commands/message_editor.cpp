@@ -1,11 +1,10 @@
 #include "door/commands/message_editor.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "door/call_control.h"
 #include "door/commands/message_sending.h"
-#include "door/help_screens.h"
-#include "door/menus.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "gamedb/vocabulary.h"
@@ -14,7 +13,7 @@
 namespace va {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kReturn = 13, kEscape = 27, kDelete = 127;
+constexpr uint8_t kBackspace = 8, kReturn = 13, kDelete = 127;
 constexpr int kFull = 71;  // typed characters after which the wrap rule decides
 
 PendingMessage& Message(DoorSession& s) { return s.commands.message; }
@@ -281,42 +280,50 @@ Choice AskReplace(DoorSession& s) {
   }
 }
 
+void ContinueMessage(DoorSession& s) {
+  SendLine(s);
+  SendLine(s, "Message is addressed to " + AddresseeName(s) + ".");
+  EditMessage(s);
+}
+
+void QuitMessageCenter(DoorSession& s) {
+  if (Message(s).lineCount() > 0 &&
+      !AskYesNo(s, "Leave message in memory for further editing later?", kDefaultYes))
+    Message(s).lines.clear();
+}
+
+constexpr unsigned kWaits = kPressReturnAfter;
+
+const Command kMessageCommands[] = {
+    {'H', ">elp with commands      ", "<H> - describes Message Command Center commands", nullptr, kShowsHelp | kWaits},
+    {'Q', ">uit to Main Menu       ", "<Q> - quits the Message Command Center menu & returns you to the Main Menu",
+     QuitMessageCenter, kQuitsScreen},
+    {'X', ">pert mode toggle       ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
+    {'L', ">ist message            ", "<L> - lists the message currently in memory", ListMessageCommand, kWaits},
+    {'C', ">ontinue message                ", "<C> - places you back into the editor, at the end of the message",
+     ContinueMessage, 0},
+    {'S', ">end (transmit) message         ", "<S> - sends message to addressee (saves message to message base)",
+     SendMessage, kWaits},
+    {'N', ">ew addressee for message       ", "<N> - allows you to address the message to a different player",
+     NewAddressee, kWaits},
+    {'R', ">emove message from memory      ", "<R> - removes current message from memory", RemoveMessage, kWaits},
+    {'I', ">nsert a line", "<I> - inserts a line", InsertLine, kWaits},
+    {'D', ">elete a line", "<D> - deletes the line you specify", DeleteLine, kWaits},
+    {'M', ">ove a line", "<M> - moves a line from one place to another", MoveLine, kWaits},
+    {'E', ">dit a line", "<E> - allows you to edit a line", EditLine, kWaits},
+};
+
+const CommandScreen kMessageScreen{MenuKind::kMessage, "MESSAGE COMMAND CENTER: ", "", "MESSAGE COMMAND", "-> ",
+                                   "Help - Message Command Center command descriptions:", kMessageCommands,
+                                   std::size(kMessageCommands), {4, 4, 4}, 0};
+
 }  // namespace
 
 EditorKey::Kind EditorKeyFilter::Take(uint8_t c) {
-  switch (state_) {
-    case kAfterEscape:
-      if (c == '[') {
-        state_ = kCsi;
-        return EditorKey::kNone;
-      }
-      if (c == 'O') {
-        state_ = kSs3;
-        return EditorKey::kNone;
-      }
-      state_ = kPlain;
-      if (c >= 32 && c < kDelete) return EditorKey::kNone;  // a two-character sequence
-      break;
-    case kCsi:
-      if (c >= 0x20 && c <= 0x3F) return EditorKey::kNone;
-      state_ = kPlain;
-      if (c >= 0x40 && c < kDelete) return EditorKey::kNone;  // its final character
-      break;
-    case kSs3:
-      state_ = kPlain;
-      if (c >= 32 && c < kDelete) return EditorKey::kNone;
-      break;
-    case kPlain:
-      break;
-  }
-  if (c == kEscape) {
-    state_ = kAfterEscape;
-    return EditorKey::kNone;
-  }
+  if (escapes_.Swallow(c)) return EditorKey::kNone;
   if (c == kReturn) return EditorKey::kReturn;
   if (c == kBackspace || c == kDelete) return EditorKey::kBackspace;
-  if (c < 32) return EditorKey::kNone;
-  return EditorKey::kChar;
+  return IsPrintableChar(c) ? EditorKey::kChar : EditorKey::kNone;
 }
 
 bool IsWordSeparator(uint8_t c) {
@@ -513,50 +520,8 @@ void RemoveMessage(DoorSession& s) {
   SendLine(s, "Message removed from memory.");
 }
 
-void MessageCommandCenter(DoorSession& s) {
-  SendLine(s);
-  SendLine(s);
-  while (!s.call.doorClosing) {
-    std::string word;
-    const char command = ReadMenuCommand(s, MenuKind::kMessage, nullptr, &word);
-    if (s.call.doorClosing) break;
-    bool wait = true;
-    switch (command) {
-      case 0:
-        wait = false;
-        break;
-      case 'C':
-        SendLine(s);
-        SendLine(s, "Message is addressed to " + AddresseeName(s) + ".");
-        EditMessage(s);
-        wait = false;
-        break;
-      case 'D': DeleteLine(s); break;
-      case 'E': EditLine(s); break;
-      case 'H': ShowHelp(s, MenuKind::kMessage); break;
-      case 'I': InsertLine(s); break;
-      case 'L': ListMessageCommand(s); break;
-      case 'M': MoveLine(s); break;
-      case 'N': NewAddressee(s); break;
-      case 'R': RemoveMessage(s); break;
-      case 'S': SendMessage(s); break;
-      case 'Q':
-        if (Message(s).lineCount() > 0 &&
-            !AskYesNo(s, "Leave message in memory for further editing later?", kDefaultYes))
-          Message(s).lines.clear();
-        return;
-      case 'X':
-        ToggleExpertMode(s);
-        wait = false;
-        break;
-      default:
-        UnrecognisedCommand(s, word);
-        wait = false;
-        break;
-    }
-    if (wait) PressReturn(s);
-  }
-}
+const CommandScreen& MessageCommandScreen() { return kMessageScreen; }
+void MessageCommandCenter(DoorSession& s) { RunCommandScreen(s, kMessageScreen); }
 
 void ComposeMessage(DoorSession& s) {
   PendingMessage& m = Message(s);

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "door/commands/command_screen.h"
 #include "door/commands/pending_message.h"
 #include "door/door_session.h"
+#include "door/printable_text.h"
 
 namespace va {
 
@@ -23,6 +25,7 @@ void ComposeMessage(DoorSession& s);
 void EditMessage(DoorSession& s);
 // The menu loop over the pending message; Q leaves it.
 void MessageCommandCenter(DoorSession& s);
+const CommandScreen& MessageCommandScreen();
 
 // " 1->", "12->".
 std::string LinePrompt(int number);
@@ -59,7 +62,7 @@ class EditorKeyFilter {
   EditorKey::Kind Take(uint8_t c);
 
  private:
-  enum State { kPlain, kAfterEscape, kCsi, kSs3 } state_ = kPlain;
+  EscapeSkipper escapes_;
 };
 
 // The position (0-based) of `search` in `line` at or after `from`, comparing

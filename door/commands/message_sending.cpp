@@ -1,6 +1,7 @@
 #include "door/commands/message_sending.h"
 
 #include "door/door_tokens.h"
+#include "door/printable_text.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "door/token_guard.h"
@@ -71,12 +72,8 @@ int ChainTail(const RecordFile<MessageRecord>& file, const EmpireRecord& address
 }  // namespace
 
 std::string StoredLine(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<uint8_t>(ch);
-    if (c >= 32 && c != 127) out.push_back(ch);
-    if (out.size() == kTextLineCap) break;
-  }
+  std::string out = PrintableText(text);
+  if (out.size() > kTextLineCap) out.resize(kTextLineCap);
   return out;
 }
 

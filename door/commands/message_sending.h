@@ -30,7 +30,8 @@ void SendMessage(DoorSession& s);
 SendOutcome TransmitMessage(DoorContext& door, LoadedGame& game, int addressee,
                             const std::vector<std::string>& lines, int* record = nullptr);
 
-// The text as stored: characters below 32 and DEL removed, at most 72 kept.
+// The text as stored: escape sequences, control characters and DEL removed,
+// at most 72 characters kept.
 std::string StoredLine(std::string_view text);
 
 }  // namespace va

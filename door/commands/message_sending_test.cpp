@@ -137,7 +137,7 @@ TEST(MessageSending, TheSendCommandConfirmsFirst) {
 }
 
 TEST(MessageSending, StoredLinesKeepOnlyPrintableCharacters) {
-  EXPECT_EQ(StoredLine("a\x1b[31mb\x07\x7f\x01\xb3" "c"), "a[31mb\xb3" "c");
+  EXPECT_EQ(StoredLine("a\x1b[31mb\x07\x7f\x01\xb3" "c"), "ab\xb3" "c");
   EXPECT_EQ(StoredLine(std::string(80, 'x')).size(), 72u);
 }
 

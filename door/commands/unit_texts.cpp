@@ -27,10 +27,6 @@ constexpr const char* kRoeTexts[] = {
     "Engage hostile fleets even if outgunned 3:1.",
     "Engage hostile fleets regardless of their size.",
 };
-constexpr int kMaxRoe = 10;
-
-bool InSystem(double z) { return z >= 0.5; }
-
 }  // namespace
 
 std::string LocationText(const FleetRecord& f) {

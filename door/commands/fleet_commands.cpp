@@ -1,0 +1,57 @@
+#include "door/commands/fleet_commands.h"
+
+#include <iterator>
+
+#include "door/commands/starbase_commands.h"
+
+namespace va {
+
+namespace {
+
+constexpr unsigned kWaits = kPressReturnAfter;
+
+const Command kFleetCommands[] = {
+    {'H', ">elp with commands    ", "<H> - describes Fleet Command Center commands", nullptr, kShowsHelp | kWaits},
+    {'Q', ">uit to main menu     ", "<Q> - quits the Fleet Command Center menu & returns you to the Main Menu",
+     nullptr, kQuitsScreen},
+    {'X', ">pert mode ON/OFF     ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
+    {'S', ">TARBASE MENU...      ", "<S> - brings up the Starbase Control menu", StarbaseControl, 0},
+    {'V', ">iew partial Starmap  ",
+     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
+    {'B', ">rief List of Fleets     ",
+     "<B> - displays a brief list of your fleets with locations, destinations, etc.", nullptr,
+     kOnTitleLine | kNotAvailable | kWaits},
+    {'F', ">leets/Detailed List     ", "<F> - displays a longer but detailed list of your fleets", nullptr,
+     kNotAvailable | kWaits},
+    {'R', ">eview a Fleet           ", "<R> - displays all game information regarding a specified fleet", nullptr,
+     kNotAvailable | kWaits},
+    {'O', ">rder fleet on mission   ",
+     "<O> - allows you to assign orders to any fleet (ie, send it onto a mission)", nullptr, kNotAvailable | kWaits},
+    {'C', ">hange a fleet's ROE     ",
+     "<C> - changes a fleet's \"Rules Of Engagement\" (when to fight & when to flee)", nullptr,
+     kNotAvailable | kWaits},
+    {'A', ">lter a fleet's ID       ", nullptr, nullptr, kNotInHelp | kNotAvailable | kWaits},
+    {'E', ">TA calculation", "<E> - calculates any fleet's travel time to any potential destination", nullptr,
+     kOnTitleLine | kNotAvailable | kWaits},
+    {'D', ">etach a Fleet", "<D> - detaches one or more starships from a fleet to form a new fleet", nullptr,
+     kNotAvailable | kWaits},
+    {'M', ">erge a Fleet", "<M> - merges two fleets into a single fleet - also see merge mission under <O>",
+     nullptr, kNotAvailable | kWaits},
+    {'T', ">ransfer (reassign) ships", "<T> - transfers one or more starships from one fleet to another", nullptr,
+     kNotAvailable | kWaits},
+    {'L', ">oad Armies to Transports", "<L> - loads one or more armies from a planet onto the transports of a fleet",
+     nullptr, kNotAvailable | kWaits},
+    {'U', ">nload Armies from Transprt", "<U> - unloads one or more armies from a fleet to a planet", nullptr,
+     kNotAvailable | kWaits},
+};
+
+const CommandScreen kFleetScreen{MenuKind::kFleet, "FLEET COMMAND CENTER: ", "   ", "FLEET COMMAND", "-> ",
+                                 "Help - Fleet Command Center command descriptions:", kFleetCommands,
+                                 std::size(kFleetCommands), {5, 6, 6}, kUnknownWaits};
+
+}  // namespace
+
+const CommandScreen& FleetCommandScreen() { return kFleetScreen; }
+void FleetCommandCenter(DoorSession& s) { RunCommandScreen(s, kFleetScreen); }
+
+}  // namespace va

@@ -1,0 +1,36 @@
+#include "door/commands/starbase_commands.h"
+
+#include <iterator>
+
+namespace va {
+
+namespace {
+
+constexpr unsigned kWaits = kPressReturnAfter;
+
+const Command kStarbaseCommands[] = {
+    {'H', ">elp with commands        ", "<H> - describes Starbase Control commands", nullptr, kShowsHelp | kWaits},
+    {'Q', ">uit to Fleet Command     ",
+     "<Q> - quits the Starbase Control menu & returns you to the Fleet Command Center", nullptr, kQuitsScreen},
+    {'X', ">pert mode ON/OFF", "<X> - hide/show menus", nullptr, kOnTitleLine | kTogglesExpertMode},
+    {'S', ">tarbases-List        ",
+     "<S> - displays all of your starbases with their locations, destinations etc.", nullptr,
+     kNotAvailable | kWaits},
+    {'R', ">eview a Starbase     ", "<R> - displays all game information regarding a specified starbase", nullptr,
+     kNotAvailable | kWaits},
+    {'V', ">iew Partial Star Map",
+     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
+    {'M', ">ove/Halt Starbase", "<M> - orders a starbase to move (ie, to be hauled) to a new location", nullptr,
+     kNotAvailable | kWaits},
+};
+
+const CommandScreen kStarbaseScreen{MenuKind::kStarbase, "STARBASE CONTROL: ", "           ", "STARBASE COMMAND",
+                                    " -> ", "Help - Starbase Control command descriptions:", kStarbaseCommands,
+                                    std::size(kStarbaseCommands), {2, 3, 2}, 0};
+
+}  // namespace
+
+const CommandScreen& StarbaseCommandScreen() { return kStarbaseScreen; }
+void StarbaseControl(DoorSession& s) { RunCommandScreen(s, kStarbaseScreen); }
+
+}  // namespace va
