@@ -123,6 +123,30 @@ TEST(MessageEditor, WarningsNearTheEndOfTheMessageArea) {
   EXPECT_EQ(f.Message().lines.back(), "line 20");
 }
 
+TEST(MessageEditor, TheInactivityLimitAndTheTimeLimitHoldWhileTyping) {
+  struct Case {
+    const char* what;
+    int keystroke_timeout;
+    int minutes_left;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"inactivity", 2, 60, "Communication Timeout!  Perhaps some other time..."},
+      {"time limit", 0, 3, "Sorry but your time has expired."},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    f.s.setup.keystroke_timeout = static_cast<uint16_t>(c.keystroke_timeout);
+    f.s.call.minutesLeft = static_cast<int16_t>(c.minutes_left);
+    SetCallEnd(f.s.call, f.clock.Now().day_of_week);
+    f.TypeInTurns({"half a li"});
+    EditMessage(f.s);
+    EXPECT_TRUE(f.s.call.doorClosing) << c.what;
+    EXPECT_TRUE(Has(f.Sent(), c.shown)) << c.what;
+    EXPECT_TRUE(f.Message().lines.empty()) << c.what;
+  }
+}
+
 TEST(MessageEditor, ContinuingTakesBackALastLineWithRoom) {
   EditorFixture f;
   f.Message().lines = {"first", "sec"};
