@@ -106,12 +106,10 @@ void DetailedEmpireReport(DoorSession& s) {
   r.Blanks(2);
   r.Banner("YOUR PROFILE");
   ShowProfile(s);
-  r.More();
   if (r.Stopped()) return;
   r.Blanks(2);
   r.Banner("PLANETS");
   r.Planets(ListForm::kDetailed);
-  r.More();
   if (r.Stopped()) return;
   r.Blanks(2);
   r.Banner("FLEETS");
