@@ -26,9 +26,9 @@ void LogBrokenChain(DoorContext& door, std::string_view kind, int empire, const 
 }
 
 // Reads the caller's chain of one kind into `slots`, each slot's self set to
-// the record it was read from. With `relink` the slots are chained in memory
-// as loaded (the save rewrites them); IPBMs are never written back, so their
-// chain ends stay as read.
+// the record it was read from. With `relink` the slots are sorted by number
+// and chained in memory in that order (the save writes the chain so);
+// IPBMs are never written back, so their chain ends stay as read.
 template <class Chain>
 void LoadUnitChain(DoorContext& door, LoadedGame& game, std::vector<typename Chain::Record>& slots,
                    const char* file, const char* token, std::string_view kind, std::string_view logged_name,
@@ -52,7 +52,10 @@ void LoadUnitChain(DoorContext& door, LoadedGame& game, std::vector<typename Cha
     slots.push_back(r);
   }
   if (!walk.ok()) LogBrokenChain(door, kind, game.playerEmpire, walk);
-  if (relink) LinkSlotsInOrder(slots, Chain::First(empire), Chain::Last(empire));
+  if (relink) {
+    SortUnitsByNumber(slots);
+    LinkSlotsInOrder(slots, Chain::First(empire), Chain::Last(empire));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/game_save.h"
 #include "door/game_test_fixture.h"
 #include "gamedb/missions.h"
 #include "gamedb/tokens.h"
@@ -25,6 +26,56 @@ TEST(GameLoad, ReadsTheGameAndTheCallersOwnChainsWithTheirRecordNumbers) {
   EXPECT_TRUE(f.game.planetsFile.present);
   EXPECT_TRUE(f.game.fleetsFile.present);
   for (const char* tok : {kAscendraTok, kPlayerTok, kPlanetsTok, kFleetsTok}) EXPECT_FALSE(f.call.dir.Exists(tok));
+}
+
+TEST(GameLoad, FleetsAndStarbasesAreInNumberOrderWhateverTheChainOrder) {
+  struct Case {
+    std::vector<int> chain_ids;  // fleet_id of each record along the chain
+    std::vector<int> loaded_ids;
+    std::vector<int> loaded_records;
+  };
+  const Case cases[] = {
+      {{1, 2, 9}, {1, 2, 9}, {1, 2, 4}},
+      {{7, 2, 3}, {2, 3, 7}, {2, 4, 1}},
+      {{9, 5, 1}, {1, 5, 9}, {4, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    GameFixture f;
+    f.AppendFleetOnDisk(1, 0);  // record 4, the chain's third
+    const int records[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+      FleetRecord r = f.ReadFleet(records[i]);
+      r.fleet_id = static_cast<uint16_t>(c.chain_ids[i]);
+      f.Fleets().Write(records[i], r);
+    }
+    // Starbases 3, 1 along their chain.
+    EmpireRecord e = f.ReadEmpire(1);
+    std::vector<StarbaseRecord> bases;
+    VectorStore<StarbaseRecord> store(bases);
+    for (int id : {3, 1}) {
+      StarbaseRecord b;
+      b.owner = 1, b.base_id = static_cast<uint16_t>(id), b.x = b.y = 2;
+      AppendUnit<StarbaseChain>(store, e, b);
+    }
+    f.Bases().ReplaceAll(bases);
+    f.Empires().Write(1, e);
+
+    f.LoadFiles();
+    std::vector<int> ids, selves;
+    for (const FleetRecord& r : f.game.fleets) ids.push_back(r.fleet_id), selves.push_back(r.self);
+    EXPECT_EQ(ids, c.loaded_ids);
+    EXPECT_EQ(selves, c.loaded_records);
+    ASSERT_EQ(f.game.bases.size(), 2u);
+    EXPECT_EQ(f.game.bases[0].base_id, 1);
+    EXPECT_EQ(f.game.bases[0].self, 2);
+    // The save writes the chains in that order.
+    ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
+    EXPECT_EQ(f.FleetIdsOf(1), c.loaded_ids);
+    EXPECT_EQ(f.FleetChainOf(1).records, c.loaded_records);
+    auto base_store = f.Bases();
+    EXPECT_EQ(CheckUnitChainStrict<StarbaseChain>(base_store, f.ReadEmpire(1), 1).records,
+              (std::vector<int>{2, 1}));
+  }
 }
 
 TEST(GameLoad, NoUnitTokenIsTakenForACallerWithoutUnits) {

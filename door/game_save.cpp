@@ -74,6 +74,28 @@ bool WriteStarbases(DoorContext& door, LoadedGame& game) {
   return false;
 }
 
+FleetRecord DeadFleet(const FleetRecord& removed) {
+  FleetRecord dead = removed;
+  dead.fleet_id = 0;
+  dead.next = dead.prev = 0;
+  dead.battleships = dead.cruisers = dead.destroyers = 0;
+  dead.empty_transports = dead.loaded_transports = dead.etacs = dead.scouts = 0;
+  return dead;
+}
+
+bool WriteRemovedFleets(DoorContext& door, LoadedGame& game) {
+  RecordFile<FleetRecord> records(door.dir, kFleetFile);
+  for (const FleetRecord& removed : game.removedFleets) {
+    if (removed.self == 0) continue;
+    if (!records.Write(removed.self, DeadFleet(removed))) {
+      UnitsNotSaved(door, "fleets.dat", "Fleets.Dat", "Fleet");
+      return false;
+    }
+  }
+  game.removedFleets.clear();
+  return true;
+}
+
 bool WritePlanets(DoorContext& door, LoadedGame& game) {
   RecordFile<PlanetRecord> records(door.dir, kPlanetFile);
   for (int n = 1; n <= game.planetCount(); ++n) {
@@ -134,9 +156,10 @@ SaveResult SaveGame(DoorContext& door, LoadedGame& game) {
     return SaveResult::kGameChanged;
   }
   // Stops at the first failure, so that no later file refers to records the
-  // failed one did not get.
+  // failed one did not get. Removed fleets die last, once no chain on disk
+  // reaches them any more.
   if (!WriteFleets(door, game) || !WriteStarbases(door, game) || !WritePlanets(door, game) ||
-      !WriteEmpire(door, game))
+      !WriteEmpire(door, game) || !WriteRemovedFleets(door, game))
     return SaveResult::kWriteFailed;
   return SaveResult::kSaved;
 }

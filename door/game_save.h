@@ -7,7 +7,8 @@
 // while it runs) changes the year and packing replaces planets.dat and
 // fleets.dat, so a save from the old load would land on other empires'
 // records. Fleet and starbase records are only ever written at their own
-// record numbers; no file is created or truncated here.
+// record numbers; no file is created or truncated here. Records appended
+// during the call are placeholders until this save fills them in.
 #pragma once
 
 #include <string>
@@ -36,5 +37,11 @@ bool WriteFleets(DoorContext& door, LoadedGame& game);
 bool WriteStarbases(DoorContext& door, LoadedGame& game);
 bool WritePlanets(DoorContext& door, LoadedGame& game);
 bool WriteEmpire(DoorContext& door, LoadedGame& game);
+// Each fleet removed during the call, at its record number, with fleet_id 0,
+// every ship count 0 and no links, so that no reader (the repair utility,
+// which reads unlinked records too) takes it for a live fleet.
+bool WriteRemovedFleets(DoorContext& door, LoadedGame& game);
+// The record a removed fleet is written back as.
+FleetRecord DeadFleet(const FleetRecord& removed);
 
 }  // namespace va

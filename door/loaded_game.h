@@ -1,13 +1,16 @@
 // The call's copy of the game: the header, every empire and planet, and the
-// caller's own fleets, starbases and IPBMs, each list in chain order.
+// caller's own fleets and starbases sorted by number (fleet_id, base_id),
+// whatever order their chains have on disk, and the IPBMs in chain order.
 //
 // Every unit slot keeps the record number it was read from (or appended at)
 // in its `self`; the save writes each slot there and nowhere else, so a slot
 // never lands on another empire's record. Contents may move between slots
 // (the lists are kept sorted by number), but self, next and prev stay with
-// the slot.
+// the slot. A fleet removed during the call keeps its record number in
+// removedFleets until the save writes that record back dead.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +39,9 @@ struct LoadedGame {
   std::vector<FleetRecord> fleets;    // the caller's, in chain order
   std::vector<StarbaseRecord> bases;
   std::vector<IpbmRecord> ipbms;
+  // Fleets removed during the call (merged, transferred away), as they were;
+  // the save writes each at its self with fleet_id 0 and no ships.
+  std::vector<FleetRecord> removedFleets;
 
   int playerEmpire = 0;   // 0 while the caller has none
   int currentPlanet = 0;  // of the build and commission menus; 0 = none
@@ -60,6 +66,18 @@ struct LoadedGame {
   bool HasPlayer() const { return ValidEmpire(playerEmpire); }
   int UnitsInPlay() const { return static_cast<int>(fleets.size() + bases.size()); }
 };
+
+inline uint16_t UnitNumber(const FleetRecord& f) { return f.fleet_id; }
+inline uint16_t UnitNumber(const StarbaseRecord& b) { return b.base_id; }
+inline uint16_t UnitNumber(const IpbmRecord& m) { return m.ipbm_id; }
+
+// Sorts whole records by number (each keeps its own record number); equal
+// numbers keep their order.
+template <class Record>
+void SortUnitsByNumber(std::vector<Record>& units) {
+  std::stable_sort(units.begin(), units.end(),
+                   [](const Record& a, const Record& b) { return UnitNumber(a) < UnitNumber(b); });
+}
 
 // Chains the slots in list order through their own record numbers and sets
 // the empire's chain ends to match (both 0 for an empty list).

@@ -9,6 +9,7 @@
 #include "door/token_guard.h"
 #include "door/door_tokens.h"
 #include "gamedb/file_names.h"
+#include "gamedb/missions.h"
 #include "gamedb/record_file.h"
 
 namespace va {
@@ -123,7 +124,12 @@ int AppendNewRecord(DoorContext& door, LoadedGame& game, const typename Kind::Re
   int k = file.Count() + 1;
   record.self = static_cast<uint16_t>(k);
   record.prev = slots.empty() ? 0 : slots.back().self;
-  if (!file.Write(k, record)) {
+  // Only a placeholder reaches the disk now: no number, no owner, no ships,
+  // off the map. The save fills it in; a call that ends without its save
+  // leaves nothing that any reader could take for a live unit.
+  typename Kind::Record placeholder;
+  placeholder.self = record.self;
+  if (!file.Write(k, placeholder)) {
     UnableToOpen(door, Kind::kShownName);
     return -1;
   }
@@ -155,5 +161,32 @@ int CreateStarbaseRecord(DoorContext& door, LoadedGame& game, const StarbaseReco
   int index = AppendNewRecord<BaseKind>(door, game, base);
   return index < 0 ? 0 : game.bases[index].base_id;
 }
+
+int CreateFleetRecord(DoorSession& s, const FleetRecord& fleet) { return CreateFleetRecord(s, s.game, fleet); }
+int CreateStarbaseRecord(DoorSession& s, const StarbaseRecord& base) {
+  return CreateStarbaseRecord(s, s.game, base);
+}
+
+void RemoveLoadedFleet(LoadedGame& game, int index) {
+  if (!game.HasPlayer() || index < 0 || index >= static_cast<int>(game.fleets.size())) return;
+  const FleetRecord removed = game.fleets[index];
+  for (FleetRecord& f : game.fleets) {
+    if (f.mission != kMissionJoin || f.target_id != removed.fleet_id || &f == &game.fleets[index]) continue;
+    f.mission = kMissionNone;
+    f.speed = 0;
+    f.target_x = f.x;
+    f.target_y = f.y;
+    f.target_z = static_cast<uint8_t>(RoundedDepth(f.z));
+  }
+  if (removed.mission == kMissionGuardStarbase)
+    for (StarbaseRecord& b : game.bases)
+      if (b.base_id == removed.target_id && b.escort_fleet_id == removed.fleet_id) b.escort_fleet_id = 0;
+  game.fleets.erase(game.fleets.begin() + index);
+  game.removedFleets.push_back(removed);
+  EmpireRecord& empire = game.player();
+  LinkSlotsInOrder(game.fleets, empire.first_fleet, empire.last_fleet);
+}
+
+void RemoveLoadedFleet(DoorSession& s, int index) { RemoveLoadedFleet(s.game, index); }
 
 }  // namespace va

@@ -4,6 +4,7 @@
 
 #include "door/game_save.h"
 #include "door/game_test_fixture.h"
+#include "gamedb/missions.h"
 
 namespace va {
 namespace {
@@ -31,14 +32,22 @@ TEST(NewRecords, NewFleetTakesTheLowestFreeNumberAndTheListStaysSorted) {
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(selves, (std::vector<int>{1, 2, 4, 5}));
   EXPECT_EQ(f.game.player().last_fleet, 5);
-  // Appended at once, unreachable on disk until the save links it.
+  // Its record number is taken at once by a placeholder that no reader can
+  // take for a fleet; the save fills it in and links it.
   EXPECT_EQ(f.Fleets().Count(), 5);
-  EXPECT_EQ(f.ReadFleet(5).fleet_id, 3);
+  const FleetRecord placeholder = f.ReadFleet(5);
+  EXPECT_EQ(placeholder.fleet_id, 0);
+  EXPECT_EQ(placeholder.owner, 0);
+  EXPECT_EQ(placeholder.TotalShips(), 0);
+  EXPECT_EQ(placeholder.self, 5);
   EXPECT_EQ(f.FleetIdsOf(1), (std::vector<int>{1, 2, 4}));
 
   ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
   EXPECT_EQ(f.FleetIdsOf(1), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(f.Fleets().Count(), 5);
+  EXPECT_EQ(f.ReadFleet(4).fleet_id, 3);
+  EXPECT_EQ(f.ReadFleet(4).etacs, 1);
+  EXPECT_EQ(f.ReadFleet(5).fleet_id, 4);
   EXPECT_TRUE(f.FleetChainOf(1).ok());
 }
 
@@ -107,6 +116,57 @@ TEST(NewRecords, TokenLeftBehindWritesNothing) {
   EXPECT_EQ(f.Fleets().Count(), 3);
   EXPECT_EQ(f.game.fleets.size(), 2u);
   EXPECT_TRUE(f.call.s.call.tokensBlocked);
+}
+
+TEST(NewRecords, RemovedFleetIsWrittenBackDead) {
+  GameFixture f;
+  f.AppendFleetOnDisk(1, 4);  // empire 1: fleets 1, 2, 4 at records 1, 2, 4
+  StarbaseRecord base;
+  base.owner = 1, base.base_id = 3, base.x = base.y = 2, base.z = 1.0, base.escort_fleet_id = 2;
+  f.LoadFiles();
+  f.game.bases = {base};
+  FleetRecord& guard = f.game.fleets[1];
+  guard.mission = kMissionGuardStarbase, guard.target_id = 3;
+  FleetRecord& joiner = f.game.fleets[2];
+  joiner.mission = kMissionJoin, joiner.target_id = 2, joiner.speed = 3, joiner.target_x = 9, joiner.z = 0.2;
+
+  RemoveLoadedFleet(f.call.s, 1);
+  ASSERT_EQ(f.game.fleets.size(), 2u);
+  EXPECT_EQ(f.game.fleets[1].fleet_id, 4);
+  EXPECT_EQ(f.game.fleets[1].mission, kMissionNone);  // its host is gone
+  EXPECT_EQ(f.game.fleets[1].speed, 0);
+  EXPECT_EQ(f.game.fleets[1].target_x, f.game.fleets[1].x);
+  EXPECT_EQ(f.game.fleets[1].target_z, 0);
+  EXPECT_EQ(f.game.bases[0].escort_fleet_id, 0);
+  EXPECT_EQ(f.game.fleets[0].next, 4);
+  EXPECT_EQ(f.game.player().last_fleet, 4);
+  // Nothing reaches the disk before the save.
+  EXPECT_EQ(f.ReadFleet(2).fleet_id, 2);
+  f.game.bases.clear();  // the base above was never on disk
+
+  ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
+  EXPECT_EQ(f.FleetIdsOf(1), (std::vector<int>{1, 4}));
+  const FleetRecord dead = f.ReadFleet(2);
+  EXPECT_EQ(dead.fleet_id, 0);
+  EXPECT_EQ(dead.TotalShips(), 0);
+  EXPECT_EQ(dead.next, 0);
+  EXPECT_EQ(dead.prev, 0);
+  EXPECT_EQ(dead.self, 2);
+  EXPECT_TRUE(f.game.removedFleets.empty());
+}
+
+TEST(NewRecords, FleetCreatedAndRemovedInOneCallLeavesADeadRecord) {
+  GameFixture f;
+  f.LoadFiles();
+  FleetRecord tmpl = GameFixture::Fleet(1, 0);
+  const int index = CreateFleetRecord(f.call.s, tmpl);
+  ASSERT_EQ(index, 2);
+  EXPECT_EQ(f.game.fleets[index].self, 4);
+  RemoveLoadedFleet(f.call.s, index);
+  ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
+  EXPECT_EQ(f.FleetIdsOf(1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(f.ReadFleet(4).fleet_id, 0);
+  EXPECT_EQ(f.ReadFleet(4).TotalShips(), 0);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@
 #include "gamedb/text_records.h"
 #include "platform/game_dir.h"
 #include "tests/support/run_program.h"
+#include "door/game_load.h"
+#include "door/game_save.h"
+#include "door/new_records.h"
+#include "door/session_test_fixture.h"
+#include "gamedb/vocabulary.h"
 
 namespace va {
 namespace {
@@ -233,6 +238,91 @@ TEST(VafixE2eTest, MaintenanceAcceptsTheRepairedGame) {
   EXPECT_EQ(m.exit_code, 0) << m.out;
   EXPECT_EQ(m.out.find("failed integrity check"), std::string::npos) << m.out;
   EXPECT_EQ(m.out.find("restore"), std::string::npos) << m.out;
+  EXPECT_EQ(ExpectChainsConsistent(g.dir), 15);
+}
+
+// A door call on the game in this process: the caller is empire 1.
+struct DoorCallOn {
+  SessionFixture call;
+  explicit DoorCallOn(const std::string& path) : call(path) {
+    call.OpenRemoteCall();
+    LoadHeader(call.s, call.s.game);
+    LoadEmpires(call.s, call.s.game);
+    call.s.game.playerEmpire = 1;
+    LoadStarbases(call.s, call.s.game);
+    LoadPlanets(call.s, call.s.game);
+    LoadFleets(call.s, call.s.game);
+    LoadIpbms(call.s, call.s.game);
+  }
+  LoadedGame& game() { return call.s.game; }
+  // Merges the fleet at `from` into the one at `into`, as the merge command does.
+  void Merge(int from, int into) {
+    FleetRecord& host = game().fleets[into];
+    const FleetRecord& gone = game().fleets[from];
+    host.battleships += gone.battleships, host.cruisers += gone.cruisers, host.destroyers += gone.destroyers;
+    host.empty_transports += gone.empty_transports, host.loaded_transports += gone.loaded_transports;
+    host.etacs += gone.etacs, host.scouts += gone.scouts;
+    RemoveLoadedFleet(call.s, from);
+  }
+};
+
+// (owner, fleet_id) -> ship counts, of every fleet the chains reach.
+std::map<std::pair<int, int>, std::vector<int>> LiveFleets(GameDir& dir) {
+  std::vector<EmpireRecord> empires;
+  RecordFile<EmpireRecord>(dir, kEmpireFile).ReadAll(empires);
+  RecordFile<FleetRecord> fleets(dir, kFleetFile);
+  std::map<std::pair<int, int>, std::vector<int>> live;
+  for (int k = 1; k <= static_cast<int>(empires.size()); ++k) {
+    for (int record : CheckUnitChainStrict<FleetChain>(fleets, empires[k - 1], k).records) {
+      FleetRecord f;
+      fleets.Read(record, f);
+      live[{f.owner, f.fleet_id}] = {f.battleships, f.cruisers, f.destroyers, f.empty_transports,
+                                     f.loaded_transports, f.etacs, f.scouts};
+    }
+  }
+  return live;
+}
+
+TEST(VafixE2eTest, FleetsRemovedOrAppendedByADoorCallStayDead) {
+  Game g;
+  RecordFile<EmpireRecord> empires(g.dir, kEmpireFile);
+  EmpireRecord e;
+  empires.Read(1, e);
+  e.ownership = kPlayer;
+  e.player_name = PadRight("JANE DOE", 25);
+  empires.Write(1, e);
+
+  {
+    // A call that merged the 2nd Fleet into the 1st and saved.
+    DoorCallOn door(g.path);
+    ASSERT_EQ(door.game().fleets.size(), 4u);
+    door.game().player().player_name = PadRight("JANE DOE", 25);
+    door.Merge(1, 0);
+    ASSERT_EQ(SaveGame(door.call.s, door.game()), SaveResult::kSaved);
+  }
+  const auto saved = LiveFleets(g.dir);
+  ASSERT_EQ(saved.count({1, 2}), 0u);
+  ASSERT_EQ(saved.size(), 15u);
+  {
+    // A call that detached ships into a new fleet and merged the 4th Fleet
+    // into the 3rd, then died before its save.
+    DoorCallOn door(g.path);
+    ASSERT_EQ(door.game().fleets.size(), 3u);
+    FleetRecord detached = door.game().fleets[1];
+    detached.battleships = detached.cruisers = detached.empty_transports = detached.loaded_transports = 0;
+    detached.etacs = detached.scouts = 0;
+    detached.destroyers = 1;
+    door.game().fleets[1].destroyers -= 1;
+    ASSERT_GE(CreateFleetRecord(door.call.s, detached), 0);
+    door.Merge(2, 1);
+  }
+  EXPECT_EQ(LiveFleets(g.dir), saved);
+
+  auto r = g.Fix("YY");
+  ASSERT_TRUE(HasLine(r.out, "Replacing old files with regenerated files.")) << r.out;
+  // Neither the merged fleets nor the unsaved new one came back, and every
+  // fleet has the ships of the last save.
+  EXPECT_EQ(LiveFleets(g.dir), saved);
   EXPECT_EQ(ExpectChainsConsistent(g.dir), 15);
 }
 
