@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamedb/fleet_record.h"
 #include "gamedb/vocabulary.h"
 
 namespace va {
 
 bool StarbaseSupport(const PlanetRecord& p, const std::vector<StarbaseRecord>& bases) {
   return std::any_of(bases.begin(), bases.end(), [&](const StarbaseRecord& b) {
-    return b.x == p.x && b.y == p.y && b.z >= 0.5 && b.target_x == p.x && b.target_y == p.y &&
+    return b.x == p.x && b.y == p.y && InSystem(b.z) && b.target_x == p.x && b.target_y == p.y &&
            b.assignment != 0;
   });
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamedb/repair.h"
-
 namespace va {
 
 namespace {

@@ -23,6 +23,9 @@ struct UnitPlace {
 UnitPlace PlaceOf(const FleetRecord& fleet);
 UnitPlace PlaceOf(const StarbaseRecord& base);
 
+// A fleet's target depth as a travel target: 1 for any set target_z.
+inline double FleetTargetDepth(const FleetRecord& fleet) { return fleet.target_z != 0 ? 1.0 : 0.0; }
+
 // The unit already stands in the target sector at the target's depth.
 bool AtTarget(const UnitPlace& from, int tx, int ty, double targetDepth);
 

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import door_session_e2e as door  # noqa: E402
 from pty_caller import Caller  # noqa: E402
 
-ENTER = "\r"
+ENTER = "\r\0"  # what a telnet client sends for Enter
 MESSAGE_SIZE = 85
 EMPIRE_SIZE = 110
 

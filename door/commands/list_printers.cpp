@@ -58,7 +58,7 @@ std::string UnitEntry(int type, long long count) {
   return PadLeft(Num(count), 4) + " " + word;
 }
 
-bool AtPlanet(double z, int x, int y, const PlanetRecord& p) { return x == p.x && y == p.y && z >= 0.5; }
+bool AtPlanet(double z, int x, int y, const PlanetRecord& p) { return x == p.x && y == p.y && InSystem(z); }
 
 std::string PlanetStatusText(const PlanetRecord& p) {
   if (p.scorch_earth) return "Status: Planet has been ordered to Scorch-Earth!!!";
@@ -74,7 +74,7 @@ void BriefPlanetRow(DoorSession& s, const PlanetRecord& p) {
 
 int FleetYears(const FleetRecord& f) {
   if (f.mission == kMissionNone) return 0;
-  return TravelYears(f, f.target_x, f.target_y, f.target_z, true);
+  return TravelYears(f, f.target_x, f.target_y, FleetTargetDepth(f), true);
 }
 
 void BriefFleetRow(DoorSession& s, const FleetRecord& f) {
@@ -111,7 +111,7 @@ std::string SectorOrSystem(bool system, int x, int y) {
 
 void StarbaseRow(DoorSession& s, const StarbaseRecord& b) {
   const std::string escort = b.escort_fleet_id != 0 ? "The " + Ordinal(b.escort_fleet_id) + " Fleet" : "None";
-  SendLine(s, PadRight(Num(b.base_id), 5) + PadRight(escort, 16) + SectorOrSystem(b.z >= 0.5, b.x, b.y) +
+  SendLine(s, PadRight(Num(b.base_id), 5) + PadRight(escort, 16) + SectorOrSystem(InSystem(b.z), b.x, b.y) +
                   SectorOrSystem(b.assignment == 1, b.target_x, b.target_y) + StarbaseOperationText(b, true));
 }
 

@@ -26,7 +26,7 @@ int NearestPlanetWhere(const LoadedGame& game, const FleetRecord& fleet, Candida
 }  // namespace
 
 int NearestOwnPlanet(const LoadedGame& game, const FleetRecord& fleet, bool nextClosest) {
-  const bool inSystem = fleet.z >= 0.5;
+  const bool inSystem = InSystem(fleet.z);
   return NearestPlanetWhere(game, fleet, [&](const PlanetRecord& p) {
     if (p.owner != fleet.owner) return false;
     return !(nextClosest && inSystem && p.x == fleet.x && p.y == fleet.y);

@@ -27,6 +27,7 @@ constexpr const char* kRoeTexts[] = {
     "Engage hostile fleets even if outgunned 3:1.",
     "Engage hostile fleets regardless of their size.",
 };
+
 }  // namespace
 
 std::string LocationText(const FleetRecord& f) {
@@ -64,13 +65,6 @@ std::string MissionText(const FleetRecord& f) {
 
 std::string RulesOfEngagementText(int roe) { return roe >= 0 && roe <= kMaxRoe ? kRoeTexts[roe] : ""; }
 
-int MinimumRulesOfEngagement(int mission) {
-  return mission == kMissionPatrol || mission == kMissionGuardStarbase || mission == kMissionGuardWorld ||
-                 mission == kMissionBombard
-             ? 1
-             : 0;
-}
-
 std::string StarbaseOperationText(const StarbaseRecord& b, bool listForm) {
   if (b.in_transit) return listForm ? "None: Starbase being moved" : "None: Starbase is being moved";
   return InSystem(b.z) ? "Protection & Enhancement" : "Deep-Space Surveillance";
@@ -82,7 +76,7 @@ int SelectRulesOfEngagement(DoorSession& s, const FleetRecord& fleet, int minimu
   int defaultRoe = fleet.roe;
   if (minimum == 1 && defaultRoe == 0) defaultRoe = 6;
   // A damaged value is not offered as the answer.
-  if (defaultRoe > kMaxRoe) defaultRoe = minimum == 1 ? 6 : 0;
+  if (defaultRoe > kMaxRoe) defaultRoe = minimum == 1 ? kDefaultRoe : 0;
 
   SendLine(s, "");
   if (!s.expertMode) {
@@ -100,7 +94,7 @@ int SelectRulesOfEngagement(DoorSession& s, const FleetRecord& fleet, int minimu
 
 void SetFleetSpeed(DoorSession& s, FleetRecord& fleet) {
   fleet.max_speed = MaxSpeed(fleet);
-  if (fleet.mission == kMissionNone || AtTarget(PlaceOf(fleet), fleet.target_x, fleet.target_y, fleet.target_z)) {
+  if (fleet.mission == kMissionNone || AtTarget(PlaceOf(fleet), fleet.target_x, fleet.target_y, FleetTargetDepth(fleet))) {
     fleet.speed = 0;
     return;
   }

@@ -24,9 +24,6 @@ std::string MissionText(const FleetRecord& fleet);
 // Values 0..10; empty for anything else.
 std::string RulesOfEngagementText(int roe);
 inline std::string RoeText(int roe) { return RulesOfEngagementText(roe); }
-// 1 for the missions that must be ready to fight (patrol, guard a starbase,
-// guard/blockade, bombard), else 0.
-int MinimumRulesOfEngagement(int mission);
 
 // "Deep-Space Surveillance", "Protection & Enhancement", or the moving text
 // (the list's shorter one when `listForm`).
@@ -35,7 +32,8 @@ std::string StarbaseOperationText(const StarbaseRecord& base, bool listForm);
 // Asks for the rules of engagement (minimum 0 or 1, up to 10) and returns
 // them; a fleet without warships gets 0 without a question, an aborted
 // answer the default (the present value, 6 instead of 0 when the minimum is
-// 1). The caller stores the value.
+// 1). The caller stores the value; MinimumRoe (gamedb/missions.h) gives the
+// minimum of a mission.
 int SelectRulesOfEngagement(DoorSession& s, const FleetRecord& fleet, int minimum);
 inline int AskRoe(DoorSession& s, const FleetRecord& fleet, int minimum) {
   return SelectRulesOfEngagement(s, fleet, minimum);

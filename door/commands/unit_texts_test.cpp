@@ -70,14 +70,12 @@ TEST(LocationText, BothFormsAndTheListWidths) {
   }
 }
 
-TEST(RulesOfEngagementText, TableAndMinimums) {
+TEST(RulesOfEngagementText, Table) {
   EXPECT_EQ(RulesOfEngagementText(0), "Avoid all hostile fleets.");
   EXPECT_EQ(RulesOfEngagementText(6), "Engage hostile fleets of equal or inferior strength.");
   EXPECT_EQ(RulesOfEngagementText(10), "Engage hostile fleets regardless of their size.");
   EXPECT_EQ(RulesOfEngagementText(11), "");
   EXPECT_EQ(RulesOfEngagementText(-1), "");
-  for (int m = 0; m <= 13; ++m)
-    EXPECT_EQ(MinimumRulesOfEngagement(m), m == 3 || m == 4 || m == 5 || m == 6 ? 1 : 0) << m;
 }
 
 TEST(StarbaseOperationText, ByPlaceAndTransit) {
