@@ -219,7 +219,7 @@ class GeneralCommandsTest(unittest.TestCase):
         jane.answer(r"\(Press Return\)", ENTER)
         jane.answer("GENERAL COMMAND <-", "E" + ENTER)
         jane.answer(r"<L>ist enemies, or \[A\]bort\? -> ", "L" + ENTER)
-        jane.expect(r"Iron League +2 +\d+ +\d+ +ENEMY")
+        jane.expect(r"Iron League +2 +5 +250 +ENEMY")  # the figures of its record
         jane.answer(r"\(Press Return\)", ENTER)
         listings = {}
         for key in ("I", "P", "N"):
