@@ -1,6 +1,5 @@
 #include "door/commands/message_editor.h"
 
-#include <cctype>
 #include <iterator>
 
 #include "door/call_control.h"
