@@ -86,7 +86,9 @@ std::string AnsiDown(const DoorContext& door, int count) {
 }
 std::string AnsiSaveCursor(const DoorContext& door) { return Csi(door, "s"); }
 std::string AnsiRestoreCursor(const DoorContext& door) { return Csi(door, "u"); }
-std::string AnsiClearScreen(const DoorContext& door) { return Csi(door, "2J"); }
+// Terminals of today leave the cursor where it was on a clear; the home that
+// follows puts every screen at the top, and old ANSI drivers home there anyway.
+std::string AnsiClearScreen(const DoorContext& door) { return Csi(door, "2J") + Csi(door, "H"); }
 std::string AnsiClearEol(const DoorContext& door) { return Csi(door, "K"); }
 
 std::string AnsiColour(const DoorContext& door, std::string_view parameters) {
@@ -173,7 +175,9 @@ void ApplyAnsiLocally(DoorContext& door, std::string_view sequence) {
       screen.GotoXY(std::max(col - n, 1), row);
       break;
     case 'H':
-      if (p.count >= 2 && p.value[0] >= 1 && p.value[0] <= 24 && p.value[1] >= 1 &&
+      if (p.count == 0) {
+        screen.GotoXY(1, 1);
+      } else if (p.count >= 2 && p.value[0] >= 1 && p.value[0] <= 24 && p.value[1] >= 1 &&
           p.value[1] <= 80) {
         screen.GotoXY(p.value[1], p.value[0]);
       }

@@ -15,7 +15,7 @@ TEST(AnsiBuilders, EmptyWithoutColoursExactWithThem) {
   EXPECT_EQ(AnsiGoto(f.door, 5, 10), "\x1b[10;5H");
   EXPECT_EQ(AnsiDown(f.door, 3), "\x1b[3B");
   EXPECT_EQ(AnsiSaveCursor(f.door) + AnsiRestoreCursor(f.door), "\x1b[s\x1b[u");
-  EXPECT_EQ(AnsiClearScreen(f.door) + AnsiClearEol(f.door), "\x1b[2J\x1b[K");
+  EXPECT_EQ(AnsiClearScreen(f.door) + AnsiClearEol(f.door), "\x1b[2J\x1b[H\x1b[K");
   // With or without the trailing semicolon, no digit is lost.
   EXPECT_EQ(AnsiColour(f.door, "1;33;44;"), "\x1b[1;33;44m");
   EXPECT_EQ(AnsiColour(f.door, "1;33;44"), "\x1b[1;33;44m");

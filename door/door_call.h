@@ -21,6 +21,9 @@ struct DoorCall {
   bool doorClosing = false;
   bool tokensBlocked = false;
   bool checkMainTok = true;
+  // Why a token could not be created ("Cannot create token file ..."), once
+  // one could not: the call ends with it.
+  std::string tokenError;
 };
 
 // A door file's minute count as the call keeps it: negative counts give 0,

@@ -38,6 +38,7 @@ struct TerminalState {
   uint16_t writeSlot = 1;
   uint16_t readSlot = 1;
   int16_t pending = 0;
+  bool afterCr = false;  // the last byte received was a carriage return
 
   bool pauseOutput = false;
   bool abortOutput = false;
@@ -45,9 +46,7 @@ struct TerminalState {
   std::string escape;        // the sequence being collected, from ESC
   bool collecting = false;
   bool inChat = false;
-  bool desqviewPresent = false;
   int getKeyDepth = 0;
-  bool colourDisplay = true;  // the local screen shows colours
 
   // Colour layer.
   bool ansiColors = false;

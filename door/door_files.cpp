@@ -175,8 +175,9 @@ void ParseNameField(std::string_view line, std::string& firstName, std::string& 
     clean.push_back(u < 32 || u == 127 ? ' ' : c);
   }
   const std::string name = TrimBlanks(clean);
+  // A one-word name (most handles) is the caller's first name as well.
   const size_t blank = name.find(' ');
-  firstName = blank == std::string::npos ? std::string() : name.substr(0, std::min(blank, kLineCapacity));
+  firstName = name.substr(0, std::min(blank, kLineCapacity));
   fullName = UpperText(name);
   fullName.resize(25, ' ');
 }
@@ -270,9 +271,9 @@ DoorFileStatus ParsePcboardRecord(std::span<const uint8_t> record, DoorFileData&
   std::string first;
   for (char c : field(25, 15))
     if (c != ' ' && static_cast<unsigned char>(c) >= 32 && c != 127) first.push_back(c);
-  data.callerFirstName = first;
-  std::string ignored;
-  ParseNameField(field(84, 25), ignored, data.callerFullName);
+  std::string first_of_full;
+  ParseNameField(field(84, 25), first_of_full, data.callerFullName);
+  data.callerFirstName = first.empty() ? first_of_full : first;
   const int16_t minutes = static_cast<int16_t>(record[109] | (record[110] << 8));
   data.minutesLeft = minutes < 0 ? 0 : minutes;
 

@@ -64,7 +64,7 @@ TEST(DoorFileFields, NameRule) {
   };
   const Case cases[] = {
       {"  Jane Q Roe ", "Jane", "JANE Q ROE               "},
-      {"Sysop", "", "SYSOP                    "},
+      {"Sysop", "Sysop", "SYSOP                    "},  // a handle is the first name too
       {"Averyveryverylongfirstname Smith-Jones", "Averyveryverylongfirstname", "AVERYVERYVERYLONGFIRSTNAM"},
       {"Bad\x1b[2JName", "Bad", "BAD [2JNAME              "},
       {"   ", "", "                         "},

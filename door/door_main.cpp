@@ -19,6 +19,23 @@ std::unique_ptr<Console> MakeDoorConsole(const DoorArgs& args, const EnvLookup& 
   return MakeLocalConsole();
 }
 
+void ReportExitNotes(const Console& console, std::FILE* err, bool shownOnErr) {
+  if (shownOnErr) return;
+  for (const std::string& line : console.exit_notes())
+    if (!line.empty()) std::fprintf(err, "vagame: %s\n", line.c_str());
+  std::fflush(err);
+}
+
+std::string NoTerminalForLocalCall(const DoorArgs& args, bool has_terminal) {
+  if (args.stdio || has_terminal) return "";
+  const DoorFileResult file = ReadDoorFile(LocateDoorFile(args.target));
+  // A door file that cannot be read is start-up's to report.
+  if (file.status != DoorFileStatus::kOk) return "";
+  if (file.data.comPort != 0 || file.data.door32CommType == 1 || file.data.door32CommType == 2) return "";
+  return "VAGAME: The door file makes this a local call, but there is no terminal to play it on "
+         "(standard input is not one) - no call made. A caller on standard input needs --stdio.";
+}
+
 int RunDoor(DoorSession& s, const DoorArgs& args, ChosenLink& line, const EnvLookup& env) {
   s.call.tokensBlocked = false;
   s.call.doorClosing = false;

@@ -9,6 +9,11 @@ void DoorTokenSink::ShowLine(std::string_view line) { SendLine(door_, line); }
 
 void DoorTokenSink::LogLine(std::string_view line) { ErrorLog(door_, line); }
 
+void DoorTokenSink::ErrorLine(std::string_view line) {
+  door_.call.tokenError = line;
+  TokenSink::ErrorLine(line);
+}
+
 bool TakeToken(DoorContext& door, std::string_view name, bool keepWaitingWhileClosing) {
   DoorTokenSink sink(door);
   DoorTokenFlags flags{door.call.tokensBlocked, door.call.doorClosing, door.call.checkMainTok};

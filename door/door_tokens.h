@@ -17,6 +17,8 @@ class DoorTokenSink : public TokenSink {
   explicit DoorTokenSink(DoorContext& door) : door_(door) {}
   void ShowLine(std::string_view line) override;
   void LogLine(std::string_view line) override;
+  // Also kept in the call, for start-up to tell a caller whose line opens later.
+  void ErrorLine(std::string_view line) override;
 
  private:
   DoorContext& door_;

@@ -261,6 +261,21 @@ bool WriteJoinedEmpire(DoorSession& s, LoadedGame& game) {
     PlayersFileFailed(s);
     return false;
   }
+  // The same caller may be joining on another node at this moment: one
+  // caller, one empire.
+  for (int k = 1; k <= file.Count(); ++k) {
+    EmpireRecord other;
+    if (!file.Read(k, other)) continue;
+    if (other.ownership != kPlayer || UpperText(PadRight(other.player_name, 25).substr(0, 25)) != joined.player_name)
+      continue;
+    if (k <= game.empireCount()) game.empire(k) = other;
+    if (k != e) game.empire(e) = stored;
+    game.playerEmpire = 0;
+    SendLine(s, "Sorry, but you already rule empire #" + std::to_string(k) + ", joined on another node.");
+    SendLine(s, "Call again to play it.");
+    SendLine(s);
+    return false;
+  }
   // Another node may have taken the same empire while this caller chose a name.
   if (stored.ownership != kUnowned || stored.planet_count == 0) {
     game.empire(e) = stored;

@@ -22,12 +22,14 @@ std::string H(DoorSession& s, std::string_view text) { return Highlight(s, text)
 
 void ReadLine(DoorSession& s) {
   std::string line;
-  // Cursor and function keys arrive as escape sequences: none of it is text.
-  EscapeSkipper escapes;
   while (!s.call.doorClosing && line.size() < kMaxLine) {
     const uint8_t c = GetKey(s);
     if (s.call.doorClosing) break;
-    if (escapes.Swallow(c)) continue;
+    // Cursor and function keys are no text: the whole sequence goes.
+    if (c == 27) {
+      DiscardEscapeSequence(s);
+      continue;
+    }
     if (c == '\r') {
       SendText(s, "\r");
       break;

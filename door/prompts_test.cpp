@@ -31,6 +31,48 @@ TEST(ReadLine, EditsWithBackspaceAndIgnoresControlCharacters) {
   EXPECT_EQ(f.Sent(), "ab\b \bcd\b \be\r\n");
 }
 
+TEST(ReadLine, CursorAndFunctionKeysLeaveNoTextBehind) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string later;  // typed after the escape wait has run out
+    std::string line;
+  };
+  const Case cases[] = {
+      {"CSI arrow, SS3 arrow, Home", "Ab\x1b[Dc\x1bOAd\x1b[1~e\r", "", "Abcde"},
+      {"parameters and an intermediate", "x\x1b[1;5Cy\x1b[2 @z\x1b[24~\r", "", "xyz"},
+      {"the function keys of SS3", "\x1bOPf\x1bOS\r", "", "f"},
+      {"ESC before a plain letter", "\x1b" "do\r", "", "do"},
+      {"a lone ESC, then more typing", "ab\x1b", "c\r", "abc"},
+      {"an unfinished CSI ended by Enter", "ab\x1b[1\r", "", "ab"},
+  };
+  for (const Case& c : cases) {
+    SessionFixture f;
+    f.OpenRemoteCall();
+    f.Type(c.typed);
+    if (!c.later.empty()) f.link.TypeAt(40, c.later);
+    ReadLine(f.s);
+    EXPECT_EQ(f.s.stacked, c.line) << c.what;
+    EXPECT_EQ(f.Sent(), c.line + "\r\n") << c.what;  // nothing of a sequence echoed
+  }
+}
+
+TEST(ReadLine, EnterAsCrNulOrCrLfLeavesNothingForThePauseAfterIt) {
+  for (std::string enter : {std::string("\r\0", 2), std::string("\r\n"), std::string("\r")}) {
+    SessionFixture f;
+    f.OpenRemoteCall();
+    f.Type("Ann" + enter);
+    ReadLine(f.s);
+    EXPECT_EQ(f.s.stacked, "Ann");
+    f.Sent();
+    f.s.stacked.clear();
+    f.link.TypeAt(3, "\r");  // the caller presses Return at the pause
+    PressReturn(f.s);
+    EXPECT_EQ(f.Sent(), "\r\n(Press Return) \r\n\r\n") << "the pause was skipped";
+    EXPECT_EQ(f.s.term.pending, 0);
+  }
+}
+
 TEST(ReadLine, StopsAt255Characters) {
   SessionFixture f;
   f.OpenRemoteCall();

@@ -19,6 +19,10 @@ DoorArgs ParseDoorArgs(int argc, const char* const* argv) {
     const std::string arg = argv[i];
     if (arg == "--stdio") {
       args.stdio = true;
+    } else if (arg == "--help" || arg == "-h") {
+      args.help = true;
+    } else if (arg == "--version") {
+      args.version = true;
     } else if (arg.rfind("--", 0) == 0) {
       args.ok = false;
       args.error = "vagame: unknown option " + arg;
@@ -31,6 +35,24 @@ DoorArgs ParseDoorArgs(int argc, const char* const* argv) {
   }
   if (!args.ok) args.error += "\nusage: vagame [--stdio] [door file or directory]";
   return args;
+}
+
+const char* DoorUsage() {
+  return "usage: vagame [--stdio] [door file or directory]\n"
+         "\n"
+         "The player door. Run it with the game directory as the current directory.\n"
+         "The argument is the BBS's door file (DOOR.SYS, DOOR32.SYS, DORINFO1.DEF,\n"
+         "CHAIN.TXT, ...) or the node directory that holds one; without it the current\n"
+         "directory is searched.\n"
+         "  --stdio    the caller is on standard input and output (most Linux BBS\n"
+         "             software starts doors so)\n"
+         "  --help     this text\n"
+         "  --version  the version\n"
+         "\n"
+         "Environment: VA_COM1..VA_COM4 (the line of a port: a device, stdio or\n"
+         "tcp:HOST:PORT), VA_NOW, VA_SEED, VA_TOKEN_WAIT_MS.\n"
+         "Problems are written to errors.txt in the game directory and to standard\n"
+         "error. The exit code is always 0, as BBS software expects of a door.\n";
 }
 
 LineChoice ChooseLine(const DoorFileData& file, uint8_t comPort, bool stdio, const SetupRecord& setup,
@@ -153,6 +175,12 @@ bool ReadSetup(DoorSession& door) {
   door.call.checkMainTok = false;
   const bool taken = TakeToken(door, kSetupTok);
   door.call.checkMainTok = true;
+  if (!taken && !door.call.tokenError.empty()) {
+    // The caller's line is not open yet: start-up opens it to say why, with
+    // the setup defaults, and then closes (tokensBlocked stays set).
+    door.call.doorClosing = false;
+    return true;
+  }
   if (!taken) return false;
   std::string failure;
   if (door.dir.Size(kSetupFile) < 0) {
@@ -225,6 +253,12 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
   result.portOpened = true;
 
   // Told after the port is open, so that a caller on the line reads it too.
+  if (!door.call.tokenError.empty() && !door.call.doorClosing) {
+    RefusalLine(door, "");
+    RefusalLine(door, door.call.tokenError);
+    RefusalLine(door, "Please tell your sysop - closing the door...");
+    door.call.doorClosing = true;
+  }
   if (refuse_event && !door.call.doorClosing) {
     RefusalLine(door, "Sorry but you do not have time to play.");
     RefusalLine(door, "Maintenance is scheduled to run in " + std::to_string(minutes_to_event) + " minute(s).");
@@ -232,6 +266,11 @@ bool StartUp(DoorSession& door, const DoorArgs& args, ChosenLink& line, const En
     door.call.doorClosing = true;
   }
 
+  if (!door.call.doorClosing && door.dir.Exists(kRepairTok)) {
+    RefusalLine(door, "The game files are being repaired - closing door...");
+    door.call.doorClosing = true;
+    door.call.tokensBlocked = true;
+  }
   if (!door.call.doorClosing && MaintenanceRunning(door.dir)) {
     RefusalLine(door, "Maintenance is still running or was halted prematurely - closing door...");
     door.call.doorClosing = true;

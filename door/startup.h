@@ -17,11 +17,15 @@ namespace va {
 // The command line: `vagame [--stdio] [door file or directory]`.
 struct DoorArgs {
   bool stdio = false;
+  bool help = false;     // --help: print the usage and start no call
+  bool version = false;  // --version
   std::string target;  // "" = search the current directory
   bool ok = true;
   std::string error;   // why the command line was refused
 };
 DoorArgs ParseDoorArgs(int argc, const char* const* argv);
+// What --help prints.
+const char* DoorUsage();
 
 // Which line a call uses.
 struct LineChoice {

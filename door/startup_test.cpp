@@ -144,7 +144,7 @@ TEST(StartUp, ReadsEveryDoorFileKindIntoTheCall) {
       {"DOOR.SYS", LfOnly(TextFile(37, {{1, "COM1:"}, {5, "115200"}, {10, "Gus Grissom"}, {19, "75"}})), 1, 115200,
        "11520", "Gus", "GUS GRISSOM", 75},
       {"DOOR32.SYS", TextFile(11, {{1, "2"}, {2, "5"}, {3, "115200"}, {6, ""}, {7, "Handle"}, {9, "45"}}), 1, 115200,
-       "11520", "", "HANDLE", 45},
+       "11520", "Handle", "HANDLE", 45},
       {"DOOR32.SYS", TextFile(9, {{1, "0"}, {2, "0"}, {3, "0"}, {6, "Ida Lupino"}, {9, "20"}}), 0, 9600, "Local",
        "Ida", "IDA LUPINO", 20},
   };
@@ -306,15 +306,25 @@ TEST(StartUp, CallEndingAfterMidnightEndsTomorrow) {
   EXPECT_EQ(f.s.call.callEndWeekday, 0);
 }
 
-TEST(StartUp, RefusedWhileMaintenanceRuns) {
-  StartupFixture f;
-  f.tmp.Write("door.sys", TextFile(37, {{1, "COM1"}, {10, "Al Bo"}, {19, "30"}}));
-  f.tmp.Write("MAIN.TOK", "");
-  ASSERT_TRUE(f.Start(f.tmp.File("door.sys")));
-  EXPECT_TRUE(f.s.call.doorClosing);
-  EXPECT_TRUE(f.s.call.tokensBlocked);
-  EXPECT_EQ(f.CallerSaw(), "Maintenance is still running or was halted prematurely - closing door...\r\n");
-  EXPECT_EQ(f.ExitNotes(), "Maintenance is still running or was halted prematurely - closing door...\n");
+TEST(StartUp, RefusedWhileMaintenanceRunsOrARepairIsUnfinished) {
+  struct Case {
+    const char* marker;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"MAIN.TOK", "Maintenance is still running or was halted prematurely - closing door..."},
+      {"repair.tok", "The game files are being repaired - closing door..."},
+  };
+  for (const Case& c : cases) {
+    StartupFixture f;
+    f.tmp.Write("door.sys", TextFile(37, {{1, "COM1"}, {10, "Al Bo"}, {19, "30"}}));
+    f.tmp.Write(c.marker, "");
+    ASSERT_TRUE(f.Start(f.tmp.File("door.sys")));
+    EXPECT_TRUE(f.s.call.doorClosing) << c.marker;
+    EXPECT_TRUE(f.s.call.tokensBlocked) << c.marker;
+    EXPECT_EQ(f.CallerSaw(), std::string(c.line) + "\r\n");
+    EXPECT_EQ(f.ExitNotes(), std::string(c.line) + "\n");
+  }
 }
 
 TEST(StartUp, TwoSpellingsOfAGameFileRefuseTheCall) {

@@ -75,17 +75,18 @@ void WaitForOutput(DoorContext& door, int ms) {
 
 StatusColours ChooseStatusColours(const DoorContext& door) {
   const bool dark = door.remote() && !door.call.localDisplay;
-  if (door.term.colourDisplay) {
-    return StatusColours{1, 7, 4, static_cast<uint8_t>(dark ? 7 : 14),
-                         static_cast<uint8_t>(dark ? 0 : 1), 15};
-  }
-  return StatusColours{0, 7, 0, 7, 0, 15};
+  return StatusColours{1, 7, 4, static_cast<uint8_t>(dark ? 7 : 14), static_cast<uint8_t>(dark ? 0 : 1), 15};
 }
 
 // ---- the line --------------------------------------------------------------
 
 void ReceiveByte(DoorContext& door, uint8_t c) {
   TerminalState& term = door.term;
+  // Enter arrives as CR NUL from telnet clients and as CR LF from others; the
+  // second byte is no key of its own, whatever the line.
+  const bool follows_cr = term.afterCr;
+  term.afterCr = c == 13;
+  if (follows_cr && c == 0) return;
   if (c == kCtrlS) {
     term.pauseOutput = !term.pauseOutput;
     return;
@@ -343,6 +344,40 @@ uint8_t GetKey(DoorContext& door) {
   }
   if (local >= 0) return static_cast<uint8_t>(local);
   return static_cast<uint8_t>(TakeFromRing(door));
+}
+
+namespace {
+// The oldest byte of the ring without taking it, waiting up to ms for one;
+// -1 when none came.
+int PeekRingWithin(DoorContext& door, int ms) {
+  const int64_t end = door.clock.MonotonicMs() + ms;
+  for (;;) {
+    ServiceLink(door);
+    if (door.term.pending > 0) return door.term.ring[door.term.readSlot];
+    if (door.call.doorClosing) return -1;
+    const int64_t left = end - door.clock.MonotonicMs();
+    if (left <= 0) return -1;
+    WaitForInput(door, static_cast<int>(left < 50 ? left : 50));
+  }
+}
+}  // namespace
+
+void DiscardEscapeSequence(DoorContext& door) {
+  const int introducer = PeekRingWithin(door, kEscapeWaitMs);
+  if (introducer != '[' && introducer != 'O') return;
+  TakeFromRing(door);
+  if (introducer == 'O') {
+    if (PeekRingWithin(door, kEscapeWaitMs) >= 0x20) TakeFromRing(door);
+    return;
+  }
+  // Parameter and intermediate bytes, then one final byte; a long run is no
+  // key of any terminal, so the rest is left to be typed text.
+  for (size_t n = 0; n < TerminalState::kMaxEscape; ++n) {
+    const int b = PeekRingWithin(door, kEscapeWaitMs);
+    if (b < 0x20 || b > 0x7E) return;
+    TakeFromRing(door);
+    if (b >= 0x40) return;
+  }
 }
 
 void FlushInput(DoorContext& door) {

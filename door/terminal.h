@@ -44,6 +44,12 @@ void SendLineEol(DoorContext& door, std::string_view text);
 // The next keystroke of the caller or of the sysop; a blank once the door is
 // closing. Handles the sysop keys F2, F8 and F10 itself.
 uint8_t GetKey(DoorContext& door);
+// After an ESC from the line: drops the rest of a CSI (ESC [ ... final byte)
+// or SS3 (ESC O x) sequence, as arrow, Home and function keys send. A byte
+// that does not continue a sequence stays; a lone ESC waits at most
+// kEscapeWaitMs for the byte after it.
+inline constexpr int kEscapeWaitMs = 250;
+void DiscardEscapeSequence(DoorContext& door);
 // Empties the receive ring, with a notice to the caller.
 void FlushInput(DoorContext& door);
 // Draws the local status line and clears the main window.

@@ -17,6 +17,26 @@ TEST(ReceiveRing, KeepsOrderAndDropsLineFeedsAndHighCharacters) {
   EXPECT_EQ(f.door.term.pending, 0);
 }
 
+TEST(ReceiveRing, TheNulOrLineFeedAfterACarriageReturnIsDropped) {
+  struct Case {
+    std::string received;
+    std::string ring;
+  };
+  const Case cases[] = {
+      {std::string("a\r\0b", 4), "a\rb"},
+      {std::string("\r\0\r\0", 4), "\r\r"},
+      {std::string("\r\n\0", 3), std::string("\r\0", 2)},  // only right after the CR
+      {std::string("x\0y", 3), std::string("x\0y", 3)},        // a NUL of its own is a key
+  };
+  for (const Case& c : cases) {
+    DoorFixture f;
+    for (char ch : c.received) ReceiveByte(f.door, static_cast<uint8_t>(ch));
+    std::string got;
+    for (int b; (b = TakeFromRing(f.door)) >= 0;) got.push_back(static_cast<char>(b));
+    EXPECT_EQ(got, c.ring) << testing::PrintToString(c.received);
+  }
+}
+
 TEST(ReceiveRing, ControlKeysSteerOutputAndNeverReachTheRing) {
   struct Case {
     std::string typed;

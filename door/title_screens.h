@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "door/door_session.h"
+#include "gamedb/version.h"
 
 namespace va {
 
-inline constexpr const char* kVersionText = "Ver 1.11";
+inline constexpr const char* kVersionText = kGameVersion;
 
 // Asks "Display ANSI Colors" (which sets ansiColors) and shows the title.
 void AskAnsiAndTitle(DoorSession& s);

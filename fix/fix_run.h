@@ -77,8 +77,12 @@ bool VerifyEmpires(FixRun& run);
 bool CreateEmptyWorkCopies(FixRun& run);
 bool CrossReferenceBaseEscorts(FixRun& run);
 bool CrossReferenceFleetMissions(FixRun& run);
+// A replacement an earlier run left half done (Repair.Tok exists) is
+// finished from the work copies still there. False after printing why.
+bool FinishInterruptedReplacement(FixRun& run);
 // The final question: replaces the data files or erases the work copies.
-void MakeChangesPermanent(FixRun& run);
+// The exit code: 0 when replaced or the sysop said no, 1 when it failed.
+int MakeChangesPermanent(FixRun& run);
 
 // Work-copy housekeeping.
 bool WriteWorkFleets(FixRun& run);

@@ -65,13 +65,14 @@ void RunningCount::Finish() {
 int RunFix(FixContext& context) {
   FixRun run(context);
   ShowTitleAndWarning(run);
+  if (!FinishInterruptedReplacement(run)) return 1;
   if (!AskYesNo(run, "Begin restoration? Y/[N] ", false)) return 0;
 
   run.out << "\nSTEP 1: Test for Conditions that would cause VAFIX to ABORT...\n";
   if (!TestAbortConditions(run)) {
     Beep(run);
     Halt(run);
-    return 0;
+    return 1;
   }
 
   run.out << "\nSTEP 2: Verifying Game Files and Copying them to Temporary Workfiles...\n";
@@ -84,10 +85,9 @@ int RunFix(FixContext& context) {
   if (!verified) {
     EraseWorkCopies(run);
     Halt(run);
-    return 0;
+    return 1;
   }
-  MakeChangesPermanent(run);
-  return 0;
+  return MakeChangesPermanent(run);
 }
 
 }  // namespace va

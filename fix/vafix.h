@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -32,10 +33,15 @@ struct FixContext {
   // Stand-ins for the system's figures, for tests.
   std::optional<uint64_t> available_memory_bytes;
   std::optional<uint64_t> free_disk_bytes;
+  // Called after each step of putting the repaired files in place (the
+  // marker, each file); the kill tests end the process there.
+  std::function<void()> after_replace_step;
 };
 
-// Runs the whole utility. Always returns the exit code 0: every failure is
-// reported on the console.
+// Runs the whole utility and returns its exit code: 0 when the game was
+// repaired or the sysop said no, 1 when it halted on a problem (every failure
+// is also reported on the console). A replacement that an earlier run left
+// half done (Repair.Tok exists) is finished first, from the *.new copies.
 int RunFix(FixContext& context);
 
 }  // namespace va

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "fix/fix_test_game.h"
 #include "gamedb/starbase_record.h"
 #include "gamedb/text_records.h"
+#include "gamedb/tokens.h"
 
 namespace va {
 namespace {
@@ -141,21 +145,23 @@ struct HaltCase {
   std::string keys;
   uint64_t memory = 64ull << 20, disk = 1ull << 30;
   std::vector<std::string> lines;
+  int code = 1;  // 0 when the sysop said no, 1 when the repair halted on a problem
 };
 
 TEST(VafixTest, EveryHaltLeavesTheGameAsItWas) {
   std::vector<HaltCase> cases = {
-      {"no", [](GameDir&) {}, "n", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
-      {"end of input", [](GameDir&) {}, "", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
-      {"other keys ignored", [](GameDir&) {}, "xq\x1b", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}},
+      {"no", [](GameDir&) {}, "n", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
+      {"end of input", [](GameDir&) {}, "", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
+      {"other keys ignored", [](GameDir&) {}, "xq\x1b", 64ull << 20, 1ull << 30, {"Begin restoration? Y/[N] N"}, 0},
       {"final no",
        [](GameDir&) {},
        "yn",
        64ull << 20,
        1ull << 30,
        {"Make these changes permanent? [Y]/N N", "Erasing temporary work files...",
-        "VAFix halted.  Game files were not recovered."}},
-      {"final esc", [](GameDir&) {}, "y\x1b", 64ull << 20, 1ull << 30, {"Make these changes permanent? [Y]/N N"}},
+        "VAFix halted.  Game files were not recovered."},
+       0},
+      {"final esc", [](GameDir&) {}, "y\x1b", 64ull << 20, 1ull << 30, {"Make these changes permanent? [Y]/N N"}, 0},
       {"memory",
        [](GameDir&) {},
        "y",
@@ -218,10 +224,72 @@ TEST(VafixTest, EveryHaltLeavesTheGameAsItWas) {
     FixContext ctx{dir, out, keys};
     ctx.available_memory_bytes = c.memory;
     ctx.free_disk_bytes = c.disk;
-    EXPECT_EQ(RunFix(ctx), 0);
+    EXPECT_EQ(RunFix(ctx), c.code) << c.name;
     for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(out.str(), line)) << c.name << ": " << line << "\n" << out.str();
     EXPECT_TRUE(Snapshot(dir) == before) << c.name << "\n" << out.str();
   }
+}
+
+// A repair killed after each step of putting its files in place: the next
+// run finishes the replacement first, and the game is exactly what an
+// uninterrupted repair makes of it, never a mix of old and new files.
+TEST(VafixTest, KilledWhileReplacingTheNextRunFinishesTheSet) {
+  auto damage = [](GameDir& dir) {
+    RecordFile<FleetRecord> fleets(dir, kFleetFile);
+    FleetRecord f;
+    fleets.Read(1, f);
+    fleets.Append(f);  // a second fleet 1 of empire 1
+    RecordFile<PlanetRecord> planets(dir, kPlanetFile);
+    PlanetRecord p;
+    planets.Read(2, p);
+    p.production = -5;
+    planets.Write(2, p);
+  };
+  TempDir ref_tmp;
+  GameDir ref(ref_tmp.path());
+  WriteSmallGame(ref);
+  damage(ref);
+  auto damaged = Snapshot(ref);
+  RunFixWith(ref, "yy");
+  auto repaired = Snapshot(ref);
+  ASSERT_NE(repaired, damaged);
+
+  const int steps = 1 + 9;  // the marker, then each of the nine files
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed after step " + std::to_string(n));
+    TempDir tmp;
+    GameDir dir(tmp.path());
+    WriteSmallGame(dir);
+    damage(dir);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::ostringstream out;
+      fixtest::ScriptKeys keys("yy");
+      FixContext ctx{dir, out, keys};
+      ctx.available_memory_bytes = 64ull << 20;
+      ctx.free_disk_bytes = 1ull << 30;
+      int done = 0;
+      ctx.after_replace_step = [&done, n] {
+        if (++done == n) _exit(9);  // no destructor, no flush: as a kill leaves it
+      };
+      RunFix(ctx);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the repair ended before step " << n;
+    EXPECT_TRUE(dir.Exists(kRepairTok));
+
+    std::string out = RunFixWith(dir, "n");  // finishes, then the sysop declines a new repair
+    EXPECT_TRUE(HasLine(out, "Finishing the replacement from the regenerated files...")) << out;
+    EXPECT_TRUE(HasLine(out, "The repaired game files are in place.")) << out;
+    EXPECT_FALSE(dir.Exists(kRepairTok));
+    EXPECT_TRUE(WorkCopiesLeft(dir).empty());
+    EXPECT_TRUE(Snapshot(dir) == repaired);
+  }
+  // A run with no marker says nothing of it.
+  EXPECT_EQ(RunFixWith(ref, "n").find("Finishing the replacement"), std::string::npos);
 }
 
 TEST(VafixTest, AMissingDirectoryIsNamed) {

@@ -51,6 +51,14 @@ Real48Bytes DoubleToReal48(double value) {
   return out;
 }
 
+double StorableFraction(double fraction) {
+  if (!(fraction > 0)) return 0.0;
+  const double stored = Real48ToDouble(DoubleToReal48(fraction));
+  // 1 - 2^-40: the mantissa's 39 bits all set, one exponent below 1.
+  if (stored >= 1.0) return 1.0 - std::ldexp(1.0, -40);
+  return stored;
+}
+
 void PutReal(MutableBytes b, size_t at, double value) {
   if (Real48ToDouble(Bytes(b.data() + at, 6)) == value) return;
   Real48Bytes six = DoubleToReal48(value);

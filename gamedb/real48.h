@@ -18,6 +18,12 @@ double Real48ToDouble(Bytes six);
 // large become the largest magnitude the format holds.
 Real48Bytes DoubleToReal48(double value);
 
+// The fraction of a position as a record must hold it, in [0, 1) once
+// stored: rounded to what the 6-byte real keeps, a value the format would
+// round up to 1 becomes the largest real below 1, and anything below 0 (a
+// rounding error of a subtraction) becomes 0.
+double StorableFraction(double fraction);
+
 // Record helpers: PutReal leaves the stored bytes alone when they already
 // decode to `value`, so a zero whose mantissa bytes are not zero, or any real
 // that did not change, is written back exactly as read.

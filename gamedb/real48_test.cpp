@@ -61,5 +61,28 @@ TEST(Real48Test, OutOfRangeValuesSaturate) {
   EXPECT_GT(Real48ToDouble(big), 1e37);
 }
 
+TEST(Real48Test, StorableFractionStaysBelowOneOnceStored) {
+  const double largest_below_one = 1.0 - std::ldexp(1.0, -40);
+  struct Case {
+    double fraction;
+    double stored;
+  };
+  const Case cases[] = {
+      {0.0, 0.0},
+      {-1e-17, 0.0},  // a subtraction's rounding error
+      {0.5, 0.5},
+      {0.25, 0.25},
+      {std::nextafter(1.0, 0.0), largest_below_one},
+      {1.0 - std::ldexp(1.0, -42), largest_below_one},
+      {largest_below_one, largest_below_one},
+  };
+  for (const Case& c : cases) {
+    double got = StorableFraction(c.fraction);
+    EXPECT_EQ(got, c.stored) << c.fraction;
+    EXPECT_EQ(Real48ToDouble(DoubleToReal48(got)), got) << c.fraction;  // stored exactly
+    EXPECT_LT(Real48ToDouble(DoubleToReal48(got)), 1.0) << c.fraction;
+  }
+}
+
 }  // namespace
 }  // namespace va

@@ -1,5 +1,6 @@
 #include "gamedb/tokens.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace va {
@@ -17,6 +18,21 @@ std::string_view DoorSpellingOf(std::string_view maint_name) {
 }
 
 }  // namespace
+
+void TokenSink::ErrorLine(std::string_view line) {
+  ShowLine(line);
+  LogLine(line);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+}
+
+std::string CannotCreateTokenLine(const GameDir& dir, std::string_view name) {
+  std::string why = dir.last_error();
+  // GameDir's text is "create: reason"; the operation goes without saying.
+  if (size_t colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
+  if (why.empty()) why = "unknown error";
+  return "Cannot create token file " + LowerName(name) + ": " + why;
+}
 
 TokenTiming TokenTiming::FromEnvironment() {
   TokenTiming t;
@@ -51,10 +67,15 @@ bool DoorTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, DoorTokenFlags& 
   for (;;) {
     GameDir::CreateResult result = dir.CreateExclusive(name, kDoorTokenByte);
     if (result == GameDir::CreateResult::kCreated) return true;
-    // An existing token is waited for; one that cannot be created (read-only
-    // directory, full disk) gets the same waits, so the loop never spins.
-    if (result == GameDir::CreateResult::kExists)
-      sink.ShowLine("Another player is accessing the database. Please wait...");
+    if (result == GameDir::CreateResult::kFailed) {
+      sink.ShowLine("");
+      sink.ErrorLine(CannotCreateTokenLine(dir, name));
+      sink.ShowLine("Closing the door...");
+      flags.doorClosing = true;
+      flags.tokensBlocked = true;
+      return false;
+    }
+    sink.ShowLine("Another player is accessing the database. Please wait...");
     ++waits;
     clock.Sleep(timing.door_wait_ms);
     if (waits >= timing.door_waits || (flags.doorClosing && !keep_waiting_while_closing)) break;
@@ -79,8 +100,8 @@ void DoorReleaseToken(GameDir& dir, TokenSink& sink, std::string_view name) {
   sink.LogLine("I/O error deleting token file " + std::string(name));
 }
 
-bool MaintTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, std::string_view name,
-                    const TokenTiming& timing) {
+TokenTake MaintTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, std::string_view name,
+                         const TokenTiming& timing) {
   std::string_view door_spelling = DoorSpellingOf(name);
   int waits = 0;
   for (;;) {
@@ -89,8 +110,11 @@ bool MaintTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, std::string_vie
       GameDir::CreateResult result = dir.CreateExclusive(name, {});
       if (result == GameDir::CreateResult::kCreated) {
         // A door may have created its spelling between the look and the create.
-        if (door_spelling.empty() || !dir.Exists(door_spelling)) return true;
+        if (door_spelling.empty() || !dir.Exists(door_spelling)) return TokenTake::kTaken;
         dir.Remove(name);
+      } else if (result == GameDir::CreateResult::kFailed) {
+        sink.ErrorLine(CannotCreateTokenLine(dir, name));
+        return TokenTake::kFailed;
       }
     }
     ++waits;
@@ -101,11 +125,12 @@ bool MaintTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, std::string_vie
   }
   sink.LogLine("Timeout error for tokenfile " + std::string(name));
   sink.ShowLine("Timeout error for tokenfile " + std::string(name));
-  return false;
+  return TokenTake::kTimedOut;
 }
 
 void MaintReleaseToken(GameDir& dir, TokenSink& sink, std::string_view name) {
-  if (dir.Remove(name)) return;
+  // A token that timed out was never made by this run; nothing to delete.
+  if (!dir.Exists(name) || dir.Remove(name)) return;
   sink.ShowLine("Disk I/O error - Unable to delete token file " + std::string(name));
   sink.LogLine("I/O error deleting token file " + std::string(name));
 }

@@ -97,23 +97,75 @@ TEST_F(TokensTest, ClosingDoorCutsTheWaitUnlessSaving) {
 
 // A token that is absent but cannot be created (here: the directory is gone,
 // which fails for root too) gets the waits and the bound of an existing one.
-TEST_F(TokensTest, UncreatableTokenWaitsInsteadOfSpinning) {
-  GameDir dir(root_ + "/gone");
-  DoorTokenFlags flags;
-  EXPECT_FALSE(DoorTakeToken(dir, clock_, sink_, flags, kPlayerTok, timing_));
-  EXPECT_EQ(clock_.sleep_calls(), 10);
-  EXPECT_EQ(clock_.total_slept_ms(), 25000);
-  EXPECT_TRUE(flags.doorClosing && flags.tokensBlocked);
-  FakeClock maint_clock;
-  EXPECT_FALSE(MaintTakeToken(dir, maint_clock, sink_, kMaintIpbmTok, timing_));
-  EXPECT_EQ(maint_clock.sleep_calls(), 20);
-  EXPECT_EQ(sink_.logged.back(), "Timeout error for tokenfile IPBMs.Tok");
+// A token that cannot be made for any reason but its existence is no wait:
+// the reason is told, and both programs stop.
+TEST_F(TokensTest, UncreatableTokenSaysWhyAndStopsWithoutWaiting) {
+  struct Case {
+    const char* what;
+    std::string dir;
+    bool make_read_only;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no such directory", "/gone", false, "No such file or directory"},
+      {"a directory the program may not write", "/ro", true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = root_ + c.dir;
+    if (c.make_read_only) {
+      if (geteuid() == 0) continue;  // root writes everywhere; the end-to-end test drops to another user
+      std::filesystem::create_directory(path);
+      chmod(path.c_str(), 0555);
+    }
+    GameDir dir(path);
+    DoorTokenFlags flags;
+    RecordingSink door_sink;
+    FakeClock door_clock;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DoorTakeToken(dir, door_clock, door_sink, flags, kSetupTok, timing_));
+    std::string door_stderr = testing::internal::GetCapturedStderr();
+    const std::string line = std::string("Cannot create token file setup.tok: ") + c.reason;
+    EXPECT_EQ(door_clock.sleep_calls(), 0);
+    EXPECT_TRUE(flags.doorClosing && flags.tokensBlocked);
+    EXPECT_EQ(door_sink.shown, (std::vector<std::string>{"", line, "Closing the door..."}));
+    EXPECT_EQ(door_sink.logged, std::vector<std::string>{line});
+    EXPECT_EQ(door_stderr, line + "\n");
+
+    RecordingSink maint_sink;
+    FakeClock maint_clock;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MaintTakeToken(dir, maint_clock, maint_sink, kMaintIpbmTok, timing_), TokenTake::kFailed);
+    std::string maint_stderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(maint_clock.sleep_calls(), 0);
+    const std::string maint_line = std::string("Cannot create token file ipbms.tok: ") + c.reason;
+    EXPECT_EQ(maint_sink.logged, std::vector<std::string>{maint_line});
+    EXPECT_EQ(maint_stderr, maint_line + "\n");
+    chmod(path.c_str(), 0755);
+  }
+}
+
+TEST_F(TokensTest, MaintenanceReleaseReportsOnlyADeleteThatFailed) {
+  GameDir dir(root_);
+  MaintReleaseToken(dir, sink_, kMaintIpbmTok);  // never made (it timed out)
+  EXPECT_TRUE(sink_.logged.empty());
+  Touch("ipbms.tok");
+  MaintReleaseToken(dir, sink_, kMaintIpbmTok);
+  EXPECT_FALSE(dir.Exists(kMaintIpbmTok));
+  EXPECT_TRUE(sink_.logged.empty());
+  if (geteuid() != 0) {
+    Touch("ipbms.tok");
+    chmod(root_.c_str(), 0555);
+    MaintReleaseToken(dir, sink_, kMaintIpbmTok);
+    chmod(root_.c_str(), 0755);
+    EXPECT_EQ(sink_.logged, std::vector<std::string>{"I/O error deleting token file IPBMs.Tok"});
+  }
 }
 
 TEST_F(TokensTest, MaintenanceCountsUpAndGoesOn) {
   Touch("planets.tok");
   GameDir dir(root_);
-  EXPECT_FALSE(MaintTakeToken(dir, clock_, sink_, kPlanetsTok, timing_));
+  EXPECT_EQ(MaintTakeToken(dir, clock_, sink_, kPlanetsTok, timing_), TokenTake::kTimedOut);
   EXPECT_EQ(clock_.total_slept_ms(), 20000);
   EXPECT_EQ(sink_.shown[0], "Waiting for token file Planets.Tok - 1 seconds...");
   EXPECT_EQ(sink_.shown[19], "Waiting for token file Planets.Tok - 20 seconds...");
@@ -123,10 +175,10 @@ TEST_F(TokensTest, MaintenanceCountsUpAndGoesOn) {
 TEST_F(TokensTest, MaintenanceWaitsForTheDoorsSpelling) {
   Touch("messages.tok");
   GameDir dir(root_);
-  EXPECT_FALSE(MaintTakeToken(dir, clock_, sink_, kMaintMessageTok, timing_));
+  EXPECT_EQ(MaintTakeToken(dir, clock_, sink_, kMaintMessageTok, timing_), TokenTake::kTimedOut);
   EXPECT_FALSE(dir.Exists(kMaintMessageTok));
   std::filesystem::remove(root_ + "/messages.tok");
-  EXPECT_TRUE(MaintTakeToken(dir, clock_, sink_, kMaintMessageTok, timing_));
+  EXPECT_EQ(MaintTakeToken(dir, clock_, sink_, kMaintMessageTok, timing_), TokenTake::kTaken);
   EXPECT_TRUE(std::filesystem::exists(root_ + "/message.tok"));
 }
 
@@ -146,7 +198,7 @@ TEST_F(TokensTest, TwoProcessesRacingForOneTokenOneHoldsIt) {
       RecordingSink sink;
       TokenTiming timing;
       timing.maint_waits = 0;  // one attempt each: the winners are counted
-      bool took = MaintTakeToken(dir, clock, sink, kFleetsTok, timing);
+      bool took = MaintTakeToken(dir, clock, sink, kFleetsTok, timing) == TokenTake::kTaken;
       _exit(took ? 0 : 1);
     }
     pids.push_back(pid);

@@ -92,4 +92,11 @@ uint16_t RestoredYear(const GameDir& dir, uint16_t current_year) {
   return current_year > 3000 ? static_cast<uint16_t>(current_year - 1) : current_year;
 }
 
+uint8_t RestoredEmpireCount(const GameDir& dir, uint8_t current_count) {
+  std::vector<uint8_t> bytes;
+  if (dir.ReadAll(kHeaderBackupFile, bytes) && bytes.size() >= GameHeader::kSize)
+    return GameHeader::Decode(Bytes(bytes.data(), GameHeader::kSize)).empire_count;
+  return current_count;
+}
+
 }  // namespace va

@@ -41,6 +41,9 @@ void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game
 // The year of the restored files: the year backed up with them, or, when no
 // year backup can be read, the current year less one (not below 3000).
 uint16_t RestoredYear(const GameDir& dir, uint16_t current_year);
+// The empire count of the header backup (Ascendra.Sav), or current_count
+// when there is none.
+uint8_t RestoredEmpireCount(const GameDir& dir, uint8_t current_count);
 
 template <class Record>
 std::vector<uint8_t> EncodeRecords(const std::vector<Record>& records) {

@@ -70,14 +70,16 @@ void RecountPlanets(GameState& game) {
   }
 }
 
-// ascendra.dat gets the new year; its schedule is kept as the file holds it,
-// since the sysop may have changed it during the run.
+// ascendra.dat gets the new year and the empire count the run checked; its
+// schedule is kept as the file holds it, since the sysop may have changed it
+// during the run.
 bool WriteHeader(MaintRun& run) {
   GameHeader header = run.game.header;
   std::vector<uint8_t> bytes;
   if (run.ctx.dir.ReadAll(kHeaderFile, bytes) && bytes.size() >= GameHeader::kSize) {
     header = GameHeader::Decode(Bytes(bytes.data(), GameHeader::kSize));
     header.year = run.game.header.year;
+    header.empire_count = run.game.header.empire_count;
   }
   auto encoded = header.Encode();
   return WriteRecords(run, kHeaderFile, std::vector<uint8_t>(encoded.begin(), encoded.end()));

@@ -85,6 +85,13 @@ bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& 
   } else if (game.EmpireCount() > kMaxEmpires) {
     why = std::string(files.empires) + " holds more than 25 empires";
     ok = false;
+  } else if (int claimed = game.header.empire_count;
+             claimed < 1 || claimed > kMaxEmpires || game.header.MapSize() == 0 || claimed != game.EmpireCount()) {
+    // The map, the tables and every returning player's admission follow the
+    // header's count: it must be a game's square and the empire file's size.
+    why = "the header claims " + std::to_string(claimed) + " empires but " + files.empires + " holds " +
+          std::to_string(game.EmpireCount());
+    ok = false;
   } else if (!ReadRecords(dir, files.planets, game.planets)) {
     why = std::string(files.planets) + " is missing or unreadable";
     ok = false;

@@ -30,7 +30,8 @@ constexpr int kMaxEmpires = 25;
 
 // Loads the set into `game` (empires, planets, fleets, bases, IPBMs, the work
 // list, the planet index and cleared knowledge marks); the header must be
-// set already. A missing fleet, starbase or IPBM file counts as empty when no
+// set already, and its empire count must be a square of 1 to 25 that is the
+// number of empire records. A missing fleet, starbase or IPBM file counts as empty when no
 // empire names a first record in it. On failure every loaded record and the
 // work list are cleared, `why` says what failed, and false is returned.
 bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& game, std::string* why = nullptr);

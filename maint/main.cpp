@@ -1,5 +1,6 @@
 // vamaint: builds the real clock, random numbers, game directory (the current
-// directory) and console, and runs one maintenance.
+// directory) and console, and runs one maintenance. Built with VA_CRASH_HOOK
+// (the crash tests' vamaint_crashable) it can be made to kill itself.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+#ifdef VA_CRASH_HOOK
 // VA_CRASH_AFTER_OPS=n kills the program with SIGKILL after its n-th
 // file-changing operation, for the crash tests.
 long CrashAfterOps() {
@@ -20,6 +22,7 @@ long CrashAfterOps() {
   long n = std::strtol(text, &end, 10);
   return end && *end == '\0' && n > 0 ? n : 0;
 }
+#endif
 
 }  // namespace
 
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   else
     console = std::make_unique<va::PlainMaintScreen>(stdout);
   va::MaintContext ctx{*clock, rng, dir, *console, va::TokenTiming::FromEnvironment(), {}};
+#ifdef VA_CRASH_HOOK
   long crash_after = CrashAfterOps();
   long ops = 0;
   if (crash_after > 0)
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
         raise(SIGKILL);
       }
     };
+#endif
   int code = va::RunMaintenance(ctx, args);
   std::fflush(stdout);
   return code;

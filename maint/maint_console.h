@@ -19,6 +19,9 @@ class MaintScreen : public MaintConsole {
   virtual void ClearScreen() {}
   // A line that replaces the previous waiting line (token waits).
   virtual void Waiting(std::string_view text) { Line(text); }
+  // A log (file or pipe): the run also says where and when it ran and how it
+  // ended, and leaves out the week-by-week progress.
+  virtual bool IsLog() const { return false; }
 };
 
 // Plain lines, for logs and pipes.
@@ -26,6 +29,8 @@ class PlainMaintScreen : public MaintScreen {
  public:
   explicit PlainMaintScreen(std::FILE* out) : out_(out) {}
   void Line(std::string_view text) override;
+  void Progress(std::string_view) override {}
+  bool IsLog() const override { return true; }
 
  private:
   std::FILE* out_;
@@ -49,6 +54,11 @@ class TerminalMaintScreen : public MaintScreen {
 // Keeps every line, for tests.
 class RecordingMaintScreen : public MaintScreen {
  public:
+  bool log = false;  // plays a log's part
+  bool IsLog() const override { return log; }
+  void Progress(std::string_view text) override {
+    if (!log) Line(text);
+  }
   void Line(std::string_view text) override { lines.emplace_back(text); }
   void ClearWindow() override { ++clears; }
   void ClearScreen() override { ++clears; }

@@ -29,9 +29,16 @@ struct MaintContext {
   }
 };
 
-// Exit codes: 0 on every path the run reports itself; 1 when a report could
-// not be written during the run.
+// Exit codes, for the cron job or BBS event that runs maintenance: 0 when the
+// run did its work or the schedule skips today, non-zero when it stopped.
 constexpr int kMaintOk = 0;
-constexpr int kMaintReportWriteFailed = 1;
+// The run could not do its work: no game, too little disk space, a check that
+// failed, a backup, a save or a report that could not be written, a token file
+// that could not be created.
+constexpr int kMaintFailed = 1;
+constexpr int kMaintReportWriteFailed = kMaintFailed;
+constexpr int kMaintAborted = kMaintFailed;
+// A switch it does not know.
+constexpr int kMaintBadSwitch = 2;
 
 }  // namespace va

@@ -4,8 +4,11 @@
 // release of the tokens.
 #include "maint/maint_run.h"
 
+#include <cstdio>
+
 #include "gamedb/file_names.h"
 #include "gamedb/tokens.h"
+#include "gamedb/version.h"
 #include "maint/rankings.h"
 #include "maint/run_state.h"
 #include "rules/computer_empires.h"
@@ -14,11 +17,15 @@
 
 namespace va {
 
-const char* const kDataTokens[7] = {kPlanetsTok, kFleetsTok, kPlayerTok, kMaintIpbmTok,
-                                    kAscendraTok, kMaintMessageTok, kResultsTok};
+// Bases.Tok last: doors take it (starbase orders, the save at exit), and one
+// that died holding it would shut every later save out.
+const char* const kDataTokens[8] = {kPlanetsTok, kFleetsTok,       kPlayerTok,  kMaintIpbmTok,
+                                    kAscendraTok, kMaintMessageTok, kResultsTok, kBasesTok};
 
 bool MaintRun::TakeToken(std::string_view name) {
-  if (!MaintTakeToken(ctx.dir, ctx.clock, out, name, ctx.timing)) return false;
+  TokenTake took = MaintTakeToken(ctx.dir, ctx.clock, out, name, ctx.timing);
+  if (took == TokenTake::kFailed) token_failed = true;
+  if (took != TokenTake::kTaken) return false;
   ctx.FileChanged();
   return true;
 }
@@ -30,6 +37,15 @@ void MaintRun::ReleaseToken(std::string_view name) {
 
 void MaintRun::ReleaseRunTokens(bool keep_markers) {
   for (const char* name : kDataTokens) ReleaseToken(name);
+  // What a door killed while holding a token left behind: while Main.Tok
+  // exists no door takes one, so each that is left is stale. Setup.Tok is
+  // the exception (a starting door reads setup.dat before it looks for
+  // Main.Tok); a stale one was removed when this run read setup.dat.
+  for (const char* name : kEveryDataToken) {
+    if (name == std::string_view(kSetupTok) || !ctx.dir.Exists(name)) continue;
+    MaintReleaseToken(ctx.dir, out, name);
+    ctx.FileChanged();
+  }
   // A run that stops while the game may be half-written keeps Main.Tok (the
   // doors stay closed) and Move.Tok (the next run restores the backups).
   if (!keep_markers) ReleaseToken(kMainTok);
@@ -46,7 +62,7 @@ void PrintHelp(MaintOutput& out) {
 // ascendra.tok and setup.tok: a stale token is reported and removed, and the
 // file is read anyway.
 void TakeReadToken(MaintRun& run, const char* mixed, const char* lower) {
-  if (run.TakeToken(mixed)) return;
+  if (run.TakeToken(mixed) || run.token_failed) return;
   run.out.Log(std::string("Timeout occured for deletion of token file \"") + lower + "\"");
   run.out.Log("Ignoring and continuing...");
   run.out.Show(std::string("Timeout error for deletion of token file \"") + mixed + "\".");
@@ -67,6 +83,10 @@ template <class Record>
 bool ReadGuardedRecord(MaintRun& run, const char* token, const char* lower_token, const char* file,
                        const char* shown, Record& out) {
   TakeReadToken(run, token, lower_token);
+  if (run.token_failed) {
+    run.out.ShowAndLog("Aborting...");
+    return false;
+  }
   bool ok = ReadOneRecord(run.ctx.dir, file, out);
   run.ReleaseToken(token);
   if (!ok) {
@@ -104,15 +124,18 @@ bool EnoughDiskSpace(MaintRun& run) {
   return false;
 }
 
-void TakeRunTokens(MaintRun& run) {
-  if (!run.TakeToken(kMainTok)) {
+// False when a token could not be created: the run stops before any check.
+bool TakeRunTokens(MaintRun& run) {
+  if (!run.TakeToken(kMainTok) && !run.token_failed) {
     run.out.Show("Error - Previous maintenance halted prematurely!");
     run.out.Show("Performing integrity check of game files...");
     run.out.Log("Error - Previous maintenance halted prematurely.");
     run.out.Log("Performing integrity check of game files...");
   }
   // A timeout is logged by the token routine; the token is removed at the end.
-  for (const char* name : kDataTokens) run.TakeToken(name);
+  for (const char* name : kDataTokens)
+    if (!run.token_failed) run.TakeToken(name);
+  return !run.token_failed;
 }
 
 // A report that could not be filed ends the run with exit code 1; the markers
@@ -131,6 +154,7 @@ int ProcessAndSave(MaintRun& run) {
 
   for (int y = 0; y < run.sw.years && run.game.header.year < 65535; ++y) {
     RunGameYear(rules);
+    ++run.years_played;
     if (run.filer.failed()) return AbortOnReportFailure(run);
   }
   CleanUpAfterLastYear(rules);
@@ -140,7 +164,7 @@ int ProcessAndSave(MaintRun& run) {
   if (!SaveGame(run)) {
     run.out.ShowAndLog("Unable to save the game - the next maintenance run restores it from its backups");
     run.ReleaseRunTokens(true);
-    return kMaintOk;
+    return kMaintFailed;
   }
   run.ReleaseToken(kMoveTok);
   run.holds_move_tok = false;
@@ -149,18 +173,48 @@ int ProcessAndSave(MaintRun& run) {
   return kMaintOk;
 }
 
+// The log's opening line: which game, when, and its year.
+void ShowLogStart(MaintRun& run) {
+  const LocalTime t = run.ctx.clock.Now();
+  char when[32];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  run.out.Show(std::string("Maintenance of the game in ") + run.ctx.dir.path() + " on " + when + ", game year " +
+               std::to_string(run.game.header.year) + ".");
+}
+
+void ShowLogSummary(MaintRun& run, int code) {
+  run.out.Show("Maintenance ended: " + std::to_string(run.years_played) + " year(s) played, game year now " +
+               std::to_string(run.game.header.year) + ", " + std::to_string(run.filer.filed()) +
+               " report(s) filed, exit status " + std::to_string(code) + ".");
+}
+
+int RunSteps(MaintRun& run, const SwitchParse& parse);
+
 }  // namespace
 
 int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
   MaintRun run(ctx);
+  const SwitchParse parse = ParseSwitches(args);
+  const int code = RunSteps(run, parse);
+  if (ctx.console.IsLog() && run.header_read) ShowLogSummary(run, code);
+  return code;
+}
+
+namespace {
+
+int RunSteps(MaintRun& run, const SwitchParse& parse) {
+  MaintContext& ctx = run.ctx;
   MaintOutput& out = run.out;
+  if (parse.version) {
+    out.Show(std::string("vamaint (Vorathi Ascendra) ") + kGameVersion);
+    return kMaintOk;
+  }
   ctx.console.ClearScreen();
   out.Show("Vorathi Ascendra, Ver 1.11 - Maintenance Program");
   out.Show("Turns the game: computer empires, economy, movement, combat and reports.");
   out.Show("Run it from the BBS's daily event; VAMaint /? lists the switches.");
   out.Show("");
 
-  SwitchParse parse = ParseSwitches(args);
   for (const std::string& line : parse.acknowledged) out.Show(line);
   if (parse.help) {
     PrintHelp(out);
@@ -172,35 +226,51 @@ int RunMaintenance(MaintContext& ctx, const std::vector<std::string>& args) {
     out.Show("");
     out.Log(text);
     PrintHelp(out);
-    return kMaintOk;
+    return kMaintBadSwitch;
   }
   run.sw = parse.switches;
 
-  if (!EnoughDiskSpace(run)) return kMaintOk;
+  if (!EnoughDiskSpace(run)) return kMaintAborted;
   std::vector<std::string> twice = ctx.dir.DuplicateSpellings();
   if (!twice.empty()) {
     for (const std::string& name : twice)
       out.ShowAndLog("Two files named \"" + name + "\" differ only in case - remove one and run again.");
     out.ShowAndLog("Aborting...");
-    return kMaintOk;
+    return kMaintAborted;
   }
-  if (!ReadHeader(run) || !ScheduledToday(run) || !ReadSetup(run)) return kMaintOk;
+  if (ctx.dir.Exists(kRepairTok)) {
+    // Half the files may be repaired and half not: only vafix can tell.
+    out.ShowAndLog("A repair of the game files (VAFix) was stopped before it had replaced them all.");
+    out.ShowAndLog("Run VAFix to finish it - maintenance aborting...");
+    return kMaintFailed;
+  }
+  if (!ReadHeader(run)) return kMaintAborted;
+  if (!ScheduledToday(run)) return kMaintOk;
+  run.header_read = true;
+  if (ctx.console.IsLog()) ShowLogStart(run);
+  if (!ReadSetup(run)) return kMaintAborted;
   if (run.game.header.year < 3000) {
     out.ShowAndLog("Invalid game year in \"Ascendra.Dat\" - aborting...");
-    return kMaintOk;
+    return kMaintAborted;
   }
 
-  TakeRunTokens(run);
+  if (!TakeRunTokens(run)) {
+    out.ShowAndLog("Maintenance aborting...");
+    // Main.Tok may be an earlier run's: it stays, and the doors stay closed.
+    run.ReleaseRunTokens(true);
+    return kMaintFailed;
+  }
   // A game that can be neither checked nor restored keeps every token, so the
   // doors stay closed until the sysop repairs it.
-  if (!CheckOrRestoreGame(run)) return kMaintOk;
+  if (!CheckOrRestoreGame(run)) return kMaintAborted;
   bool keep_markers = false;
   if (!BackUpAndPrepareGame(run, keep_markers)) {
     run.ReleaseRunTokens(keep_markers);
-    return kMaintOk;
+    return kMaintAborted;
   }
   if (run.filer.failed()) return AbortOnReportFailure(run);
   return ProcessAndSave(run);
 }
 
+}  // namespace
 }  // namespace va

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "gamedb/tokens.h"
@@ -26,10 +28,19 @@ class MaintRunTest : public ::testing::Test {
     MaintContext ctx{clock_, rng_, dir_, screen_, TokenTiming{}, [this]() { ++ops_; }};
     return RunMaintenance(ctx, args);
   }
-  uint16_t Year() {
+  GameHeader Header() {
     std::vector<uint8_t> bytes;
     dir_.ReadAll(kHeaderFile, bytes);
-    return GameHeader::Decode(bytes).year;
+    return GameHeader::Decode(bytes);
+  }
+  uint16_t Year() { return Header().year; }
+  void SetEmpireCount(const char* file, uint8_t count) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(dir_.ReadAll(file, bytes));
+    GameHeader h = GameHeader::Decode(bytes);
+    h.empire_count = count;
+    auto e = h.Encode();
+    ASSERT_TRUE(dir_.ReplaceAll(file, std::vector<uint8_t>(e.begin(), e.end())));
   }
   void SetYear(const char* file, uint16_t year) {
     std::vector<uint8_t> bytes;
@@ -119,6 +130,55 @@ TEST_F(MaintRunTest, StaleTokensAreWaitedForBoundedAndRemoved) {
   EXPECT_TRUE(NoTokens());
 }
 
+// Doors killed while holding a token leave it in their own spelling; the run
+// waits for each, removes them all, and logs no delete that did not fail.
+TEST_F(MaintRunTest, TokensLeftByAKilledDoorAreGoneAfterTheRun) {
+  const std::vector<std::string> left_by_doors[] = {
+      {"bases.tok"},
+      {"messages.tok", "player.tok"},
+      {"ipbm.tok"},
+      {"fleets.tok", "planets.tok", "bases.tok", "setup.tok"},
+  };
+  for (const auto& leftovers : left_by_doors) {
+    SCOPED_TRACE(leftovers.front());
+    for (const std::string& name : dir_.List()) dir_.Remove(name);
+    WriteGame(dir_, SmallGame());
+    const uint8_t door_byte[1] = {0};
+    for (const std::string& name : leftovers) ASSERT_EQ(dir_.CreateExclusive(name, door_byte), GameDir::CreateResult::kCreated);
+    const int64_t slept_before = clock_.total_slept_ms();
+    EXPECT_EQ(Run({"/F", "/I"}), 0);
+    EXPECT_TRUE(NoTokens());
+    EXPECT_EQ(Log().find("I/O error"), std::string::npos) << Log();
+    // Each leftover was waited for (20 s) before it was taken to be stale.
+    EXPECT_EQ(clock_.total_slept_ms() - slept_before, static_cast<int64_t>(leftovers.size()) * 20 * 1000);
+  }
+}
+
+// A header whose empire count is no game's, or not player.dat's, fails the
+// check like any damaged file: the game comes back from its backups, with the
+// backed-up header's count.
+TEST_F(MaintRunTest, HeaderEmpireCountThatDisagreesIsRestored) {
+  for (int claimed : {0, 1, 9, 16, 25, 36, 254}) {
+    SCOPED_TRACE(claimed);
+    for (const std::string& name : dir_.List()) dir_.Remove(name);
+    WriteGame(dir_, SmallGame());  // four empires
+    ASSERT_EQ(Run({"/F", "/I"}), 0);
+    SetEmpireCount(kHeaderFile, static_cast<uint8_t>(claimed));
+    EXPECT_EQ(Run({"/I"}), 0);
+    EXPECT_TRUE(screen_.Has("Game file(s) failed integrity check or are missing!"));
+    EXPECT_TRUE(screen_.Has("Game backed up from last saved point - continuing..."));
+    EXPECT_EQ(Header().empire_count, 4);
+    EXPECT_EQ(Header().year, 3001);
+    EXPECT_TRUE(NoTokens());
+  }
+  // Without a header backup there is nothing to restore the count from.
+  dir_.Remove(kHeaderBackupFile);
+  SetEmpireCount(kHeaderFile, 9);
+  EXPECT_EQ(Run({"/I"}), kMaintFailed);
+  EXPECT_TRUE(screen_.Has("Unable to restore previous game - maintenance aborting"));
+  EXPECT_EQ(Header().empire_count, 9);
+}
+
 // The year after a restore is the year of the restored files.
 TEST_F(MaintRunTest, RestoredYearIsTheYearOfTheBackups) {
   struct Case {
@@ -160,7 +220,7 @@ TEST_F(MaintRunTest, FailedBackupStopsBeforeAnyChange) {
   dir_.ReadAll(kFleetFile, fleets_before);
   // The staging file of Planets.Sav cannot be written.
   std::filesystem::create_directory(scratch_.path() + "/planets.sav.tmp");
-  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_EQ(Run({"/F", "/I"}), kMaintAborted);
   EXPECT_TRUE(screen_.Has("Error in creating backup - unable to backup planet database"));
   EXPECT_TRUE(screen_.Has("Maintenance aborting..."));
   EXPECT_FALSE(dir_.Exists("Player.Sav"));  // staged copies are not put in place
@@ -190,13 +250,42 @@ TEST_F(MaintRunTest, ReportWriteFailureEndsWithExitCodeOne) {
   EXPECT_FALSE(dir_.Exists(kFleetsTok));
 }
 
+TEST_F(MaintRunTest, RunThatCannotSaveExitsOneAndTheNextRunRestores) {
+  WriteGame(dir_, SmallGame());
+  // player.dat's replacement cannot be staged, as on a full disk.
+  const std::string blocker = scratch_.path() + "/.player.dat.tmp." + std::to_string(getpid());
+  std::filesystem::create_directory(blocker);
+  EXPECT_EQ(Run({"/I"}), 1);
+  EXPECT_TRUE(screen_.Has("Unable to open & save file \"Player.Dat\""));
+  EXPECT_NE(Log().find("Unable to save the game"), std::string::npos);
+  EXPECT_TRUE(dir_.Exists(kMainTok));
+  EXPECT_TRUE(dir_.Exists(kMoveTok));
+  std::filesystem::remove(blocker);
+  EXPECT_EQ(Run({"/F", "/I"}), 0);
+  EXPECT_TRUE(screen_.Has("Game backed up from last saved point - continuing..."));
+  EXPECT_EQ(Year(), 3000);
+  EXPECT_TRUE(NoTokens());
+}
+
+TEST_F(MaintRunTest, UnfinishedRepairStopsTheRunUntouched) {
+  WriteGame(dir_, SmallGame());
+  ASSERT_EQ(dir_.CreateExclusive(kRepairTok, {}), GameDir::CreateResult::kCreated);
+  EXPECT_EQ(Run({"/I"}), 1);
+  EXPECT_TRUE(screen_.Has("Run VAFix to finish it - maintenance aborting..."));
+  EXPECT_NE(Log().find("A repair of the game files (VAFix) was stopped"), std::string::npos);
+  EXPECT_TRUE(dir_.Exists(kRepairTok));
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));
+  EXPECT_FALSE(dir_.Exists(kMainTok));
+  EXPECT_EQ(Year(), 3000);
+}
+
 TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
   for (const char* file : {kHeaderFile, kSetupFile}) {
     SCOPED_TRACE(file);
     for (const std::string& name : dir_.List()) dir_.Remove(name);
     WriteGame(dir_, SmallGame());
     dir_.Remove(file);
-    EXPECT_EQ(Run({"/I"}), 0);
+    EXPECT_EQ(Run({"/I"}), kMaintAborted);
     std::string shown = file == std::string(kHeaderFile) ? "Ascendra.Dat" : "Setup.Dat";
     std::string line = "Unable to open file \"" + shown + "\"";
     EXPECT_TRUE(screen_.Has(line));
@@ -209,13 +298,57 @@ TEST_F(MaintRunTest, MissingHeaderOrSetupEndsTheRunUntouched) {
 
 TEST_F(MaintRunTest, BadParameterIsLoggedAndShowsHelp) {
   WriteGame(dir_, SmallGame());
-  EXPECT_EQ(Run({"/I", "/Y=abc"}), 0);
+  EXPECT_EQ(Run({"/I", "/Y=abc"}), kMaintBadSwitch);
   EXPECT_TRUE(screen_.Has("Ignoring maintenance schedule..."));
   EXPECT_TRUE(screen_.Has("Bad command line parameter: \"/Y=abc\""));
   EXPECT_TRUE(screen_.Has("Help with Vorathi Ascendra's maintenance syntax:"));
   EXPECT_EQ(Log(), "03-04-2026 9:05pm -> Bad command line parameter: \"/Y=abc\"\n");
   EXPECT_TRUE(NoTokens());
   EXPECT_FALSE(dir_.Exists("Player.Sav"));
+}
+
+TEST_F(MaintRunTest, HelpAndVersionAreNotErrors) {
+  WriteGame(dir_, SmallGame());
+  for (const char* arg : {"--help", "/?", "/HELP"}) {
+    EXPECT_EQ(Run({arg}), 0) << arg;
+    EXPECT_TRUE(screen_.Has("Help with Vorathi Ascendra's maintenance syntax:")) << arg;
+  }
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_TRUE(screen_.Has("vamaint (Vorathi Ascendra) Ver 1.11"));
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(dir_.Exists("Player.Sav"));
+}
+
+// In a log the run says which game it played and how it ended, and leaves
+// out the week lines; on a terminal the weeks are shown.
+TEST_F(MaintRunTest, LogShowsStartAndSummaryButNoWeeks) {
+  WriteGame(dir_, SmallGame());
+  struct Case {
+    bool log;
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {{true, {"/I", "/Y=2"}, 0}, {false, {"/I"}, 0}, {true, {"/I", "/S=1073741824"}, kMaintAborted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    screen_.log = c.log;
+    const uint16_t year = Year();
+    EXPECT_EQ(Run(c.args), c.code);
+    bool weeks = false;
+    for (const std::string& line : screen_.lines) weeks = weeks || line.rfind("Beginning the ", 0) == 0;
+    EXPECT_EQ(weeks, !c.log);
+    const std::string start = "Maintenance of the game in " + scratch_.path() + " on 2026-03-04 21:05, game year " +
+                              std::to_string(year) + ".";
+    const std::string summary = "Maintenance ended: 2 year(s) played, game year now " + std::to_string(year + 2) +
+                                ", 0 report(s) filed, exit status 0.";
+    if (c.code == 0) {
+      EXPECT_EQ(screen_.Has(start), c.log);
+      EXPECT_EQ(screen_.Has(summary), c.log && c.args.size() == 2);
+    } else {
+      // Stopped before it reached the game: no game lines at all.
+      for (const std::string& line : screen_.lines) EXPECT_EQ(line.rfind("Maintenance ", 0), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace

@@ -84,7 +84,10 @@ void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
   ReportStore store(ctx_);
   EmpireRecord& addressee = game_.Empire(empire);
   const EmpireRecord before = addressee;
-  if (AppendTextItem<ReportChain>(store, addressee, item, common) != 0 && store.Flush()) return;
+  if (AppendTextItem<ReportChain>(store, addressee, item, common) != 0 && store.Flush()) {
+    ++filed_;
+    return;
+  }
   addressee = before;
   failed_ = true;
   out_.ShowAndLog("Unable to write to disk");

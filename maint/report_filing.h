@@ -23,12 +23,15 @@ class ReportFiler : public ReportSink {
   void Deliver(int empire, const std::vector<std::string>& lines) override;
   // A report could not be written ("Unable to write to disk" was logged).
   bool failed() const { return failed_; }
+  // Reports filed so far in this run.
+  int filed() const { return filed_; }
 
  private:
   MaintContext& ctx_;
   MaintOutput& out_;
   GameState& game_;
   bool failed_ = false;
+  int filed_ = 0;
 };
 
 // A notice from the maintenance program: its sender line, the text as one

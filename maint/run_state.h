@@ -30,18 +30,23 @@ struct MaintRun {
   bool restored = false;        // the game came back from its backups in this run
   bool holds_move_tok = false;  // Move.Tok exists and is this run's
   bool had_ipbms = false;       // the work list held an IPBM at the start
+  bool header_read = false;     // the run reached the game (for the log's summary)
+  int years_played = 0;
+  bool token_failed = false;    // a token could not be created: the run stops
   TextBasePlan report_plan, message_plan;
   ReportFiler filer{ctx, out, game};
   WorkFile work_file{ctx, out};
 
+  // False when the token timed out or could not be created (token_failed).
   bool TakeToken(std::string_view name);
   void ReleaseToken(std::string_view name);
-  // The data-file tokens and Main.Tok, in the order of release.
+  // The data-file tokens, then every other token file a door may have left
+  // (its own spellings, Bases.Tok), then Main.Tok.
   void ReleaseRunTokens(bool keep_markers);
 };
 
 // The data-file tokens in the order they are taken and released.
-extern const char* const kDataTokens[7];
+extern const char* const kDataTokens[8];
 
 // Start of the run, after Main.Tok and the data tokens: the movement marker,
 // the integrity check and the restore from the backups. False when the game

@@ -18,6 +18,9 @@ constexpr const char* kRestoredNotice =
 
 bool RestoreFromBackups(MaintRun& run, bool after_failed_check) {
   std::string why;
+  // The backups are checked against the empire count they were taken with:
+  // the header's own may be what failed.
+  run.game.header.empire_count = RestoredEmpireCount(run.ctx.dir, run.game.header.empire_count);
   if (!RunIntegrityCheck(run.ctx.dir, kBackupFiles, run.game, &why)) {
     run.out.Show("Backup game file(s) failed integrity check or are missing");
     run.out.Log("Backup game file(s) missing or failed integrity check");

@@ -54,8 +54,12 @@ SwitchParse ParseSwitches(const std::vector<std::string>& args) {
   Switches& s = p.switches;
   for (const std::string& arg : args) {
     std::string u = Upper(arg);
-    if (u == "/?" || u == "/HELP") {
+    if (u == "/?" || u == "/HELP" || u == "--HELP" || u == "-H") {
       p.help = true;
+      return p;
+    }
+    if (u == "--VERSION") {
+      p.version = true;
       return p;
     }
     bool ok = u.size() >= 2 && u[0] == '/';

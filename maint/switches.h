@@ -20,7 +20,8 @@ struct SwitchParse {
   Switches switches;
   // Acknowledgement lines of the accepted switches, in order.
   std::vector<std::string> acknowledged;
-  bool help = false;       // /? or /HELP: print the help text and stop
+  bool help = false;       // /?, /HELP or --help: print the help text and stop
+  bool version = false;    // --version
   std::string bad;         // the first bad argument; empty when none
 };
 

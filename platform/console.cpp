@@ -1,9 +1,11 @@
 #include "platform/console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -160,8 +162,22 @@ void TerminalConsole::Emit(std::string_view bytes) {
   }
 }
 
+void TerminalConsole::ReadSize() {
+  winsize ws{};
+  int rows = Screen::kHeight, cols = Screen::kWidth;
+  // A terminal that does not know its size (0 x 0) is taken as full size.
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = std::min<int>(ws.ws_row, Screen::kHeight);
+    cols = std::min<int>(ws.ws_col, Screen::kWidth);
+  }
+  if (rows != rows_ || cols != cols_) drawn_valid_ = false;
+  rows_ = rows;
+  cols_ = cols;
+}
+
 void TerminalConsole::Present() {
   if (!open_) return;
+  ReadSize();
   std::string out;
   if (!drawn_valid_) {
     out += "\x1b[0m\x1b[2J";
@@ -171,12 +187,13 @@ void TerminalConsole::Present() {
   int col_at = drawn_col_;
   int row_at = drawn_row_;
   out += "\x1b[?25l";
-  for (int row = 1; row <= Screen::kHeight; ++row) {
-    for (int col = 1; col <= Screen::kWidth; ++col) {
+  const int top = Screen::kHeight - rows_ + 1;  // the model's row on the terminal's first
+  for (int row = top; row <= Screen::kHeight; ++row) {
+    for (int col = 1; col <= cols_; ++col) {
       const Cell& cell = screen_.At(col, row);
       Cell& drawn = drawn_[(row - 1) * Screen::kWidth + col - 1];
       if (drawn_valid_ && drawn == cell) continue;
-      if (col != col_at || row != row_at) AppendGoto(out, col, row);
+      if (col != col_at || row != row_at) AppendGoto(out, col, row - top + 1);
       if (cell.attr != drawn_attr_) {
         AppendAttribute(out, cell.attr);
         drawn_attr_ = cell.attr;
@@ -184,12 +201,12 @@ void TerminalConsole::Present() {
       AppendUtf8(out, UnicodeFromCp437(cell.ch));
       drawn = cell;
       // The terminal holds the cursor on the last column after writing it.
-      col_at = col < Screen::kWidth ? col + 1 : -1;
+      col_at = col < cols_ ? col + 1 : -1;
       row_at = row;
     }
   }
   drawn_valid_ = true;
-  AppendGoto(out, screen_.CursorCol(), screen_.CursorRow());
+  AppendGoto(out, std::min(screen_.CursorCol(), cols_), std::max(screen_.CursorRow() - top + 1, 1));
   drawn_col_ = screen_.CursorCol();
   drawn_row_ = screen_.CursorRow();
   if (screen_.CursorVisible()) out += "\x1b[?25h";

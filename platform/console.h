@@ -69,7 +69,8 @@ class HeadlessConsole : public Console {
 };
 
 // Renders the model on a terminal in UTF-8 with ANSI colours and decodes its
-// keyboard. Open() puts the terminal into raw mode; the settings are restored
+// keyboard. A terminal smaller than 80 x 25 shows the model's bottom rows
+// (so the status line stays on its last row) and its left columns. Open() puts the terminal into raw mode; the settings are restored
 // by Close(), by the destructor, at exit and on fatal signals. Close() then
 // prints the exit notes on the terminal as it was.
 class TerminalConsole : public Console {
@@ -96,6 +97,8 @@ class TerminalConsole : public Console {
  private:
   void ReadInput();
   void Emit(std::string_view bytes);
+  // The terminal's size, at most the model's; a change redraws everything.
+  void ReadSize();
 
   bool open_ = false;
   int in_fd_ = -1;
@@ -108,6 +111,8 @@ class TerminalConsole : public Console {
   int drawn_col_ = -1;
   int drawn_row_ = -1;
   int drawn_cursor_visible_ = -1;
+  int rows_ = Screen::kHeight;
+  int cols_ = Screen::kWidth;
 };
 
 // A TerminalConsole on the controlling terminal when standard input and

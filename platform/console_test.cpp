@@ -57,6 +57,39 @@ TEST(TerminalConsole, SendsOnlyWhatChangedAndRestoresTheTerminal) {
   close(slave);
 }
 
+// An 80 x 24 window (and a narrow one) still shows the status line on its
+// last row; rows and columns that do not fit are never sent.
+TEST(TerminalConsole, SmallTerminalShowsTheBottomRowsAndLeftColumns) {
+  struct Case {
+    unsigned short rows, cols;
+    const char* status_at;  // where model row 25, column 1 is drawn
+  };
+  for (const Case c : {Case{24, 80, "\x1b[24;1H"}, Case{20, 60, "\x1b[20;1H"}, Case{0, 0, "\x1b[25;1H"}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    winsize ws{};
+    ws.ws_row = c.rows;
+    ws.ws_col = c.cols;
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    {
+      TerminalConsole console;
+      ASSERT_TRUE(console.Open(slave, slave));
+      Drain(master);
+      console.screen().Put(1, 25, 'S', 0x70);
+      console.screen().Put(1, 1, 'T', 0x07);
+      console.screen().Put(70, 25, 'W', 0x07);
+      console.Present();
+      const std::string drawn = Drain(master);
+      EXPECT_NE(drawn.find(std::string(c.status_at) + "\x1b[0;30;47mS"), std::string::npos) << drawn;
+      const bool full = c.rows == 0;
+      EXPECT_EQ(drawn.find('T') != std::string::npos, full || c.rows >= 25);
+      EXPECT_EQ(drawn.find('W') != std::string::npos, full || c.cols >= 70);
+    }
+    close(master);
+    close(slave);
+  }
+}
+
 TEST(TerminalConsole, ExitNotesFollowTheReturnToTheNormalScreen) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

@@ -5,6 +5,7 @@
 
 #include "gamedb/chains.h"
 #include "gamedb/vocabulary.h"
+#include "rules/economy.h"
 
 namespace va {
 
@@ -96,7 +97,16 @@ int CreateUnit(RulesContext& ctx, WorkKind kind, std::vector<typename Chain::Rec
   return PutInPlay(ctx, kind, owner, k, number, record.x, record.y, record.z);
 }
 
-int StoredCount(const PlanetRecord& p, int type) { return std::max(0, p.stardock[type]); }
+// A stored count as commissioning uses it: a damaged file may hold anything
+// up to 2^31, but no game stores more than the economy's cap.
+int StoredCount(const PlanetRecord& p, int type) {
+  return static_cast<int>(std::clamp<int32_t>(p.stardock[type], 0, kCountCap));
+}
+
+// In 64 bits, so that no stock of a damaged file can overflow the sum.
+int64_t StoredWarships(const PlanetRecord& p) {
+  return int64_t{StoredCount(p, kDestroyer)} + StoredCount(p, kCruiser) + StoredCount(p, kBattleship);
+}
 
 // Moves up to `room` ships of one type from the stardock into `count`.
 int TakeShips(PlanetRecord& p, int type, uint16_t& count, int room) {
@@ -129,8 +139,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
   int owner = p.owner;
   // A fleet holds at most kMaxFleetShips ships: a larger stock leaves as
   // several fleets, heaviest ships first.
-  while (UnitsInPlay(game, owner) < kMaxUnitsPerEmpire &&
-         StoredCount(p, kDestroyer) + StoredCount(p, kCruiser) + StoredCount(p, kBattleship) > 0) {
+  while (UnitsInPlay(game, owner) < kMaxUnitsPerEmpire && StoredWarships(p) > 0) {
     FleetRecord f;
     f.owner = static_cast<uint8_t>(owner);
     f.x = f.target_x = p.x;
@@ -153,6 +162,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
       break;
     }
   }
+  if (p.stardock[kStarbase] > kCountCap) p.stardock[kStarbase] = kCountCap;
   while (p.stardock[kStarbase] > 0 && UnitsInPlay(game, owner) < kMaxUnitsPerEmpire) {
     StarbaseRecord b;
     b.owner = static_cast<uint8_t>(owner);

@@ -518,5 +518,53 @@ TEST(AutopilotTest, OnlyFleetsHoldingAtAWorldMerge) {
   EXPECT_EQ(g.Fleet(passing).mission, 1);
 }
 
+// Counts of a damaged planets.dat near 2^31: no sum of them overflows, and
+// what leaves the stardock is what a game can hold.
+TEST(CommissioningTest, DamagedStockCountsNearTwoToThe31stAreBounded) {
+  constexpr int32_t kHuge = 2147483647;
+  struct Case {
+    int32_t battleships, cruisers, destroyers, starbases;
+    int fleets;  // commissioned
+    int starbases_made;
+  };
+  const Case cases[] = {
+      // 65535 battleships and one cruiser: 22 fleets (the last holds 1536).
+      {kHuge, 1, 0, 0, 22, 0},
+      {kHuge, kHuge, kHuge, 0, 66, 0},  // 3 x 65535 ships in fleets of 3000
+      {kHuge - 1, kHuge - 1, 2, 0, 44, 0},
+      {0, 0, 0, kHuge, 0, 400},  // starbases only up to the unit limit
+      {kHuge, kHuge, kHuge, kHuge, 66, 334},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.battleships) + " " + std::to_string(c.cruisers) + " " +
+                 std::to_string(c.destroyers) + " " + std::to_string(c.starbases));
+    TestGame g;
+    MakeRogue(g, 1);
+    int n = g.AddPlanet(5, 6, 1, 100, 10);
+    for (int id = 1; id <= 100; ++id) g.AddFleet(1, id, 9, 9, 0.0);
+    PlanetRecord& p = g.game.Planet(n);
+    p.stardock[kBattleship] = c.battleships;
+    p.stardock[kCruiser] = c.cruisers;
+    p.stardock[kDestroyer] = c.destroyers;
+    p.stardock[kStarbase] = c.starbases;
+    CommissionStardock(g.ctx, n, 10);
+    EXPECT_EQ(static_cast<int>(g.game.fleets.size()) - 100, c.fleets);
+    EXPECT_EQ(static_cast<int>(g.game.bases.size()), c.starbases_made);
+    EXPECT_LE(UnitsInPlay(g.game, 1), kMaxUnitsPerEmpire);
+    int64_t commissioned = 0;
+    for (size_t k = 100; k < g.game.fleets.size(); ++k) {
+      EXPECT_LE(g.game.fleets[k].TotalShips(), kMaxFleetShips);
+      EXPECT_GT(g.game.fleets[k].TotalShips(), 0);
+      commissioned += g.game.fleets[k].TotalShips();
+    }
+    int64_t stock = 0;
+    for (int32_t count : {c.battleships, c.cruisers, c.destroyers}) stock += std::min<int32_t>(count, 65535);
+    EXPECT_EQ(commissioned, stock);
+    for (int t : {kBattleship, kCruiser, kDestroyer}) EXPECT_EQ(p.stardock[t], 0);
+    EXPECT_GE(p.stardock[kStarbase], 0);
+    EXPECT_TRUE(g.ChainsIntact());
+  }
+}
+
 }  // namespace
 }  // namespace va

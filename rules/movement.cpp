@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gamedb/real48.h"
 #include "rules/merge.h"
 
 namespace va {
@@ -15,14 +16,16 @@ constexpr double kWeeksPerYear = 52.0;
 SpacePoint PointOf(int x, int y, double frac_x, double frac_y, double z) { return {x + frac_x, y + frac_y, z}; }
 SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}; }
 
-// Splits a continuous position back into sector and fraction.
+// Splits a continuous position back into sector and fraction. The fraction
+// is kept as the record file will hold it, so that the sector stays the one
+// the position is in after a save and a load.
 template <class Record>
 void StorePoint(Record& r, const SpacePoint& p) {
   double fx = std::floor(p.x), fy = std::floor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
-  r.frac_x = p.x - fx;
-  r.frac_y = p.y - fy;
+  r.frac_x = StorableFraction(p.x - fx);
+  r.frac_y = StorableFraction(p.y - fy);
   r.z = p.z;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "rules/test_game.h"
 
 namespace va {
@@ -91,6 +94,60 @@ TEST(MovementTest, FleetRecordAndWorkEntryFollowAndMarksClearOnNewSector) {
   for (int w = 0; w < 20; ++w) MoveObject(t.ctx, i);
   EXPECT_EQ(f.z, 1.0);
   EXPECT_TRUE(t.game.work[i].in_system);
+}
+
+// Whatever a week's step leaves, the record read back from its file names
+// the sector the position is in, with both fractions in [0, 1), and holds
+// what the program held in memory.
+TEST(MovementTest, StoredPositionsStayInsideTheirSector) {
+  auto check_stored = [](const FleetRecord& f, const std::string& what) {
+    auto bytes = f.Encode();
+    FleetRecord back = FleetRecord::Decode(Bytes(bytes.data(), bytes.size()));
+    EXPECT_GE(back.frac_x, 0.0) << what;
+    EXPECT_LT(back.frac_x, 1.0) << what;
+    EXPECT_GE(back.frac_y, 0.0) << what;
+    EXPECT_LT(back.frac_y, 1.0) << what;
+    EXPECT_EQ(back.x, f.x) << what;
+    EXPECT_EQ(back.y, f.y) << what;
+    EXPECT_EQ(back.frac_x, f.frac_x) << what;
+    EXPECT_EQ(back.frac_y, f.frac_y) << what;
+  };
+  // Just below a whole number, where the 6-byte real rounds up to 1.
+  const double below_one[] = {std::nextafter(1.0, 0.0), 1.0 - std::ldexp(1.0, -41), 1.0 - std::ldexp(1.0, -45),
+                              1.0 - 1e-13};
+  for (double frac : below_one) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, 0.0);
+    FleetRecord& f = t.Fleet(k);
+    f.speed = 6;
+    f.frac_x = frac;  // moving along y only keeps the x fraction
+    f.frac_y = frac;
+    f.target_x = 3;
+    f.target_y = 9;
+    f.target_z = 0;
+    t.Ready();
+    MoveObject(t.ctx, t.FleetEntry(k));
+    check_stored(f, "fraction " + std::to_string(frac));
+  }
+  // Random trips between sector centres and near-boundary starts.
+  Rng rng(20261226);
+  for (int trip = 0; trip < 300; ++trip) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 2 + static_cast<int>(rng.Below(14)), 2 + static_cast<int>(rng.Below(14)), 0.0);
+    FleetRecord& f = t.Fleet(k);
+    f.speed = static_cast<uint8_t>(1 + rng.Below(9));
+    f.frac_x = rng.Below(2) ? below_one[rng.Below(4)] : rng.Fraction();
+    f.frac_y = rng.Below(2) ? below_one[rng.Below(4)] : rng.Fraction();
+    f.target_x = static_cast<uint8_t>(1 + rng.Below(17));
+    f.target_y = static_cast<uint8_t>(1 + rng.Below(17));
+    f.target_z = 0;
+    t.Ready();
+    for (int week = 0; week < 20; ++week) {
+      MoveObject(t.ctx, t.FleetEntry(k));
+      check_stored(f, "trip " + std::to_string(trip) + " week " + std::to_string(week));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 TEST(MovementTest, IpbmMovesAtSeven) {

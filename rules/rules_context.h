@@ -20,6 +20,8 @@ class MaintConsole {
   virtual ~MaintConsole() = default;
   virtual void Line(std::string_view text) = 0;
   virtual void ClearWindow() {}
+  // A progress line that only a watcher needs (the week lines).
+  virtual void Progress(std::string_view text) { Line(text); }
 };
 
 // Errors.Txt.

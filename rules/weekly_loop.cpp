@@ -51,7 +51,7 @@ void RunWeeks(RulesContext& ctx) {
     game.week = week;
     ctx.report.SetStardate(week, game.header.year);
     ctx.console.ClearWindow();
-    ctx.console.Line("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
+    ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
       if (game.work[i].alive) RunObjectWeek(ctx, directory, i);
     ctx.seen.Flush();

@@ -2,26 +2,27 @@
 # Plays a local call of the door in this terminal, on a demo game.
 #   scripts/play-local.sh              play as $USER
 #   scripts/play-local.sh Jane Doe     play as "Jane Doe"
-# Builds the door and the sysop utility into ./build when needed, creates
+# Builds every program into ./build-play when needed (no tests, so no test
+# framework is needed), creates
 # ./demo with a new game of 4 empires when it holds none, writes a DOOR.SYS
 # for a local call (port 0) naming the player, and runs the door there.
 # The game stays in ./demo between calls; remove the directory to start over.
 # VA_DEMO_DIR names another game directory instead of ./demo.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build"
+build="$root/build-play"
 demo="${VA_DEMO_DIR:-$root/demo}"
 
 name="${*:-${USER:-}}"
 name="${name:-Player}"
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+packages=(cmake ninja-build g++)
 source "$root/scripts/ensure-packages.sh"
 
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja
+  cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF
 fi
-cmake --build "$build" --target vagame vautil vadump vamaint -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)"
 
 mkdir -p "$demo"
 if [[ ! -f "$demo/ascendra.dat" ]]; then

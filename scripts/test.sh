@@ -14,10 +14,10 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   cmake_flags+=(-DVA_SANITIZE=ON)
 fi
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect tmux)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 python3-pyte python3-pexpect tmux man-db)
 source scripts/ensure-packages.sh
 
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_flags[@]}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${cmake_flags[@]}"
 cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 900

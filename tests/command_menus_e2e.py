@@ -118,7 +118,7 @@ def reach_main_menu(s):
 def menu(s, typed, prompt, box, name):
     s.send(typed)
     if check(s.wait_for(prompt), name + ": prompt shown"):
-        check(s.box_shown(box), name + ": box laid out as specified")
+        check(s.box_shown(box), name + ": box laid out row by row")
 
 
 def main():

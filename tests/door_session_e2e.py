@@ -75,11 +75,11 @@ def write_door_sys(path, name):
 class Call:
     """One caller on one node, driven prompt by prompt."""
 
-    def __init__(self, game, node, name):
+    def __init__(self, game, node, name, token_wait_ms=50):
         os.makedirs(node, exist_ok=True)
         door_file = os.path.join(node, "DOOR.SYS")
         write_door_sys(door_file, name)
-        env = dict(os.environ, VA_NOW=NOW, VA_SEED="7", VA_TOKEN_WAIT_MS="50")
+        env = dict(os.environ, VA_NOW=NOW, VA_SEED="7", VA_TOKEN_WAIT_MS=str(token_wait_ms))
         self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=game, env=env,
                                    encoding="cp437", timeout=30, dimensions=(25, 80))
         self.seen = ""
@@ -188,6 +188,45 @@ class DoorSessionTest(unittest.TestCase):
         self.assertEqual(fleets.broken, 0)
         self.assertEqual(len(fleets.chains[1]), 4)
 
+    def test_caller_with_a_one_word_name_is_greeted_by_it(self):
+        call = self.join("Zorg", "Zorg Hegemony", "Zorgon")
+        self.assertIn("Zorg, you are \"Zorg Hegemony\", (Empire #1)", call.seen)
+        self.assertNotIn("\n, you are", call.seen.replace("\r", ""))
+
+    def test_one_caller_joining_on_two_nodes_at_once_gets_one_empire(self):
+        calls = []
+        for node in (1, 2):
+            call = Call(self.game, self.node(node), "Jane Doe")
+            call.enter()
+            call.answer(r"\(Press Return\)", "\r")  # credits
+            call.answer(r"\(Press Return\)", "\r")  # introduction
+            call.answer("FIRST TIME COMMAND", "J\r")
+            call.answer("Would you like to join the current game", "y\r")
+            call.expect("Enter the name of your empire")
+            calls.append(call)
+        first, second = calls
+        first.child.send("Star Kingdom\r")
+        first.answer("<- Is this correct", "\r")
+        first.answer(r"\(Press Return\)", "\r")  # status screen
+        first.answer("Name this world", "Eden\r")
+        first.answer("<- Is this correct", "y\r")
+        first.quit()
+        self.assertEqual(first.finish(), 0)
+
+        second.child.send("Iron League\r")
+        second.answer("<- Is this correct", "\r")
+        second.expect("Sorry, but you already rule empire #1, joined on another node.")
+        second.answer("FIRST TIME COMMAND", "Q\r")
+        second.answer("Are you sure you want to quit", "y\r")
+        self.assertEqual(second.finish(), 0)
+
+        empires = Dump(self.game, "player.dat")
+        owned = [e for e, r in empires.records.items() if r["ownership"] != "0"]
+        self.assertEqual(owned, [1])
+        self.assertEqual(empires.field(1, "player_name"), "JANE DOE")
+        self.assertEqual(empires.field(1, "empire_name"), "Star Kingdom")
+        self.assertEqual([n for n in os.listdir(self.game) if n.lower().endswith(".tok")], [])
+
     def test_caller_who_hangs_up_at_the_menu_keeps_his_work(self):
         call = self.join("Jane Doe", "Star Kingdom", "Eden", then_quit=False)
         call.expect("MAIN COMMAND")
@@ -277,6 +316,46 @@ class DoorSessionTest(unittest.TestCase):
         self.assertIn("Syntax:    VAMaint /F (return)", log)
         leftovers = sorted(n for n in os.listdir(self.game) if n.endswith(".tok"))
         self.assertEqual(leftovers, ["fleets.tok"])
+
+    def test_tokens_of_killed_doors_are_gone_after_maintenance(self):
+        self.need_vamaint()
+        self.join("Jane Doe", "Star Kingdom", "Eden")
+        self.maintenance()  # year 3001: a save at exit writes it into player.dat
+        # A door on another node died holding Player.Tok; this one waits for it
+        # in its exit save, holding Fleets.Tok, Planets.Tok and Bases.Tok, and
+        # is killed there.
+        call = Call(self.game, self.node(1), "Jane Doe", token_wait_ms=3000)
+        call.enter()
+        call.answer(r"View Introduction\?", "n\r")
+        call.answer(r"\(Press Return\)", "\r")
+        call.expect("MAIN COMMAND")
+        with open(os.path.join(self.game, "player.tok"), "wb") as f:
+            f.write(b"\0")
+        call.child.send("Q\r")
+        call.answer("Are you sure you want to quit", "y\r")
+        call.expect("Another player is accessing the database. Please wait...")
+        call.child.kill(9)
+        call.child.wait()
+        left = sorted(n for n in os.listdir(self.game) if n.endswith(".tok"))
+        self.assertIn("bases.tok", left)
+        # Two more doors killed: one deleting messages, one loading IPBMs.
+        for name in ("messages.tok", "ipbm.tok"):
+            with open(os.path.join(self.game, name), "wb") as f:
+                f.write(b"\0")
+
+        run("vamaint", "/F", "/I", cwd=self.game)
+        self.assertEqual([n for n in os.listdir(self.game) if n.lower().endswith(".tok")], [])
+        log = self.game_file("errors.txt").decode("cp437") if os.path.exists(
+            os.path.join(self.game, "errors.txt")) else ""
+        self.assertNotIn("I/O error deleting token file", log)
+
+        # The next call's exit save gets every token and is written.
+        self.assertEqual(Dump(self.game, "player.dat").number(1, "last_played_year"), 3000)
+        call = self.returning("Jane Doe")
+        call.quit()
+        self.assertEqual(call.finish(), 0)
+        self.assertNotIn("A timeout error has occured", call.seen)
+        self.assertEqual(Dump(self.game, "player.dat").number(1, "last_played_year"), 3001)
 
     def test_two_nodes_delete_and_save_at_once_keep_every_chain(self):
         self.need_vamaint()

@@ -1,7 +1,7 @@
 // vamaint killed with SIGKILL after each of its file-changing operations
-// (VA_CRASH_AFTER_OPS=n), then run again as the sysop would with /F /I: the
-// game must come back whole, either as it was before the killed run or as an
-// uninterrupted run leaves it.
+// (the test build vamaint_crashable with VA_CRASH_AFTER_OPS=n), then vamaint
+// run again as the sysop would with /F /I: the game must come back whole,
+// either as it was before the killed run or as an uninterrupted run leaves it.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,26 @@ using maint_e2e::RunMaint;
 using maint_e2e::Snapshot;
 using test::RunResult;
 using test::TempDir;
+
+RunResult RunCrashable(const std::string& dir, const std::vector<std::string>& args, int crash_after) {
+  test::RunOptions o;
+  o.cwd = dir;
+  o.env = maint_e2e::MaintEnv();
+  o.env.push_back({"VA_CRASH_AFTER_OPS", std::to_string(crash_after)});
+  return test::Run(test::Program("vamaint_crashable"), args, o);
+}
+
+// The shipped program has no way to kill itself.
+TEST(MaintCrashTest, VamaintIgnoresTheCrashTestsSwitch) {
+  TempDir dir;
+  MakeAlteredGame(dir.path());
+  for (int n : {1, 5, 40}) {
+    RunResult run = RunMaint(dir.path(), {"/I", "/Y=1"}, {{"VA_CRASH_AFTER_OPS", std::to_string(n)}});
+    EXPECT_EQ(run.signal, 0) << n;
+    EXPECT_EQ(run.exit_code, 0) << n;
+    EXPECT_FALSE(Contains(run.out, "halted")) << run.out;
+  }
+}
 
 // Every operation early on (backups, tokens, the text bases, the markers),
 // then wider steps through the weeks' work-file writes.
@@ -57,7 +77,7 @@ TEST(MaintCrashTest, AKilledRunCostsNothingButTheInterruptedYear) {
     SCOPED_TRACE("killed after operation " + std::to_string(n));
     TempDir dir;
     CopyDir(start.path(), dir.path());
-    RunResult killed = RunMaint(dir.path(), {"/I", "/Y=1"}, {{"VA_CRASH_AFTER_OPS", std::to_string(n)}});
+    RunResult killed = RunCrashable(dir.path(), {"/I", "/Y=1"}, n);
     if (killed.signal == 0) {
       // The run ended before its n-th operation: nothing is left to test.
       ASSERT_EQ(killed.exit_code, 0) << killed.out;

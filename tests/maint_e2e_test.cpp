@@ -166,23 +166,25 @@ TEST(MaintEndToEnd, SwitchesTable) {
     std::string shows;
     bool works;  // the run takes the tokens and backs the game up
     int years_added;
+    int code = 0;
   };
   const std::string help = "Help with Vorathi Ascendra's maintenance syntax:";
   const Case cases[] = {
       {{"/?"}, "1111111", help, false, 0},
       {{"/HELP"}, "1111111", "      /HELP ->  same as \"/?\"", false, 0},
       {{"/help"}, "1111111", help, false, 0},
-      {{"/S=0"}, "1111111", "Bad command line parameter: \"/S=0\"", false, 0},
-      {{"/Y=0"}, "1111111", "Bad command line parameter: \"/Y=0\"", false, 0},
-      {{"/Y=abc"}, "1111111", "Bad command line parameter: \"/Y=abc\"", false, 0},
-      {{"/Bx"}, "1111111", "Bad command line parameter: \"/Bx\"", false, 0},
-      {{"/HELPME"}, "1111111", "Bad command line parameter: \"/HELPME\"", false, 0},
-      {{"-F"}, "1111111", "Bad command line parameter: \"-F\"", false, 0},
+      {{"/S=0"}, "1111111", "Bad command line parameter: \"/S=0\"", false, 0, 2},
+      {{"/Y=0"}, "1111111", "Bad command line parameter: \"/Y=0\"", false, 0, 2},
+      {{"/Y=abc"}, "1111111", "Bad command line parameter: \"/Y=abc\"", false, 0, 2},
+      {{"/Bx"}, "1111111", "Bad command line parameter: \"/Bx\"", false, 0, 2},
+      {{"/HELPME"}, "1111111", "Bad command line parameter: \"/HELPME\"", false, 0, 2},
+      {{"-F"}, "1111111", "Bad command line parameter: \"-F\"", false, 0, 2},
       {{"/F"}, "0000000", "Today is Wednesday - maintenance is not scheduled to run.", false, 0},
       {{"/F", "/I"}, "0000000", "Checking files only - orders will not be processed...", true, 0},
-      {{"/S=999999999", "/I"}, "1111111", "Minimum disk space is 999999999 Kbytes.", false, 0},
+      {{"/S=999999999", "/I"}, "1111111", "Minimum disk space is 999999999 Kbytes.", false, 0, 1},
       {{"/B", "/F"}, "1111111", "Supressing autobackup feature...", true, 0},
-      {{}, "1111111", "Beginning the 52nd week of year 3000", true, 1},
+      // Output to a pipe is a log: where and when, no week lines, a summary.
+      {{}, "1111111", "Maintenance of the game in . on 2026-03-04 21:05, game year 3000.", true, 1},
       {{"/Y=2", "/I"}, "1111111", "Repeating maintenance for 2 year(s)...", true, 2},
       {{"/C"}, "1111111", "Checking files only - orders will not be processed...", true, 0},
       {{"/C", "/Y=1"}, "1111111", "Repeating maintenance for 1 year(s)...", true, 1},
@@ -194,8 +196,14 @@ TEST(MaintEndToEnd, SwitchesTable) {
     GameEditor g(dir.path());
     g.MakePlayer(1, "ALICE", "Alician Reach");
     RunResult r = RunMaint(dir.path(), c.args);
-    EXPECT_EQ(r.exit_code, 0) << where;
+    EXPECT_EQ(r.exit_code, c.code) << where;
     EXPECT_TRUE(Contains(r.out, c.shows + "\n")) << where << "\n" << r.out;
+    EXPECT_FALSE(Contains(r.out, "Beginning the ")) << where;
+    if (c.works) {
+      EXPECT_TRUE(Contains(r.out, "Maintenance ended: " + std::to_string(c.years_added) +
+                                      " year(s) played, game year now " + std::to_string(3000 + c.years_added)))
+          << where << "\n" << r.out;
+    }
     bool backed_up = c.works && (c.args.empty() || c.args[0] != "/B");
     EXPECT_EQ(g.dir.Exists("Player.Sav"), backed_up) << where;
     EXPECT_EQ(g.Year(), 3000 + c.years_added) << where;
@@ -209,6 +217,82 @@ TEST(MaintEndToEnd, SwitchesTable) {
       // /C turns every empire still unowned into a rogue, also with no years.
       for (const EmpireRecord& e : g.Empires()) EXPECT_NE(e.ownership, kUnowned) << where;
     }
+  }
+}
+
+void SetHeaderEmpireCount(GameEditor& g, uint8_t n) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(g.dir.ReadAll(kHeaderFile, bytes));
+  GameHeader h = GameHeader::Decode(bytes);
+  h.empire_count = n;
+  auto e = h.Encode();
+  ASSERT_TRUE(g.dir.ReplaceAll(kHeaderFile, std::vector<uint8_t>(e.begin(), e.end())));
+}
+
+// Files damaged on disk as a failing drive or a careless edit leaves them:
+// the run must neither overflow on them nor write them back as they are.
+TEST(MaintEndToEnd, MutatedFilesTable) {
+  struct Case {
+    const char* what;
+    void (*damage)(GameEditor&);
+    bool restored;  // the check fails and the backups come back
+  };
+  const Case cases[] = {
+      {"a rogue's stardock near 2^31",
+       [](GameEditor& g) {
+         for (int n = 1; n <= 20; ++n) {
+           PlanetRecord p = g.Planet(n);
+           if (p.owner != 2) continue;
+           p.stardock[kBattleship] = p.stardock[kCruiser] = p.stardock[kDestroyer] = 2147483647;
+           p.stardock[kStarbase] = 2147483600;
+           g.SetPlanet(n, p);
+         }
+       },
+       false},
+      {"header count 0", [](GameEditor& g) { SetHeaderEmpireCount(g, 0); }, true},
+      {"header count 1", [](GameEditor& g) { SetHeaderEmpireCount(g, 1); }, true},
+      {"header count 9", [](GameEditor& g) { SetHeaderEmpireCount(g, 9); }, true},
+      {"header count 16", [](GameEditor& g) { SetHeaderEmpireCount(g, 16); }, true},
+      {"header count 36", [](GameEditor& g) { SetHeaderEmpireCount(g, 36); }, true},
+      {"header count 254", [](GameEditor& g) { SetHeaderEmpireCount(g, 254); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(maint_e2e::NewGame(dir.path()).exit_code, 0);
+    GameEditor g(dir.path());
+    g.MakePlayer(1, "ALICE", "Alician Reach");
+    ASSERT_EQ(RunMaint(dir.path(), {"/C", "/I"}).exit_code, 0);  // empires 2..4 become rogues
+    c.damage(g);
+    RunResult r = RunMaint(dir.path(), {"/I"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(Contains(r.out, "Game backed up from last saved point - continuing..."), c.restored) << r.out;
+    EXPECT_FALSE(Contains(r.out, "aborting")) << r.out;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(g.dir.ReadAll(kHeaderFile, bytes));
+    EXPECT_EQ(GameHeader::Decode(bytes).empire_count, 4);
+    EXPECT_EQ(g.Year(), 3001);
+    std::vector<EmpireRecord> empires = g.Empires();
+    ASSERT_EQ(empires.size(), 4u);
+    RecordFile<FleetRecord> fleets(g.dir, kFleetFile);
+    int units = 0;
+    ChainWalk walk = WalkUnitChain<FleetChain>(fleets, empires[1], 2);
+    ASSERT_TRUE(walk.ok());
+    for (int k : walk.records) {
+      FleetRecord f;
+      ASSERT_TRUE(fleets.Read(k, f));
+      EXPECT_LE(f.TotalShips(), kMaxFleetShips);
+      ++units;
+    }
+    RecordFile<StarbaseRecord> bases(g.dir, kStarbaseFile);
+    ChainWalk base_walk = WalkUnitChain<StarbaseChain>(bases, empires[1], 2);
+    ASSERT_TRUE(base_walk.ok());
+    units += static_cast<int>(base_walk.records.size());
+    EXPECT_LE(units, kMaxUnitsPerEmpire);
+    if (!c.restored) {
+      EXPECT_GT(units, 100) << "the rogue commissioned its stardock";
+    }
+    EXPECT_TRUE(NoTokens(g));
   }
 }
 

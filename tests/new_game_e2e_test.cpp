@@ -136,7 +136,7 @@ TEST(NewGameEndToEnd, VadumpListsEveryFileOfANewGameAndFlagsABrokenChain) {
   f.next = 40;  // past the end of the file
   ASSERT_TRUE(fleets.Write(6, f));
   RunResult broken = Vadump({dir.path(), "FLEETS.DAT"});
-  EXPECT_EQ(broken.exit_code, 0);
+  EXPECT_EQ(broken.exit_code, 1);
   EXPECT_NE(broken.out.find("BROKEN CHAIN: fleets.dat empire 2: "), std::string::npos) << broken.out;
   EXPECT_NE(broken.out.find("Broken chains: 1\n"), std::string::npos);
   EXPECT_EQ(broken.out.find("=== planets.dat"), std::string::npos) << "only the named file";

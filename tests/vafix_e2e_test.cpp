@@ -157,6 +157,7 @@ TEST(VafixE2eTest, HaltsLeaveTheGameByteIdentical) {
     void (*damage)(GameDir&);
     const char* keys;
     const char* line;
+    int code;  // 0 when the sysop said no, 1 when the repair halted on a problem
   } cases[] = {
       {"wrong empire count",
        [](GameDir& d) {
@@ -166,20 +167,20 @@ TEST(VafixE2eTest, HaltsLeaveTheGameByteIdentical) {
          h.empire_count = 9;
          header.Write(1, h);
        },
-       "YY", "PROBLEM: Ascendra.dat claims 9 empires but Player.dat holds 4 records."},
-      {"answer N at the end", [](GameDir&) {}, "YN", "Erasing temporary work files..."},
-      {"answer N at the start", [](GameDir&) {}, "N", "Begin restoration? Y/[N] N"},
+       "YY", "PROBLEM: Ascendra.dat claims 9 empires but Player.dat holds 4 records.", 1},
+      {"answer N at the end", [](GameDir&) {}, "YN", "Erasing temporary work files...", 0},
+      {"answer N at the start", [](GameDir&) {}, "N", "Begin restoration? Y/[N] N", 0},
       {"missing setup.dat", [](GameDir& d) { d.Remove(kSetupFile); }, "Y",
-       "VAFIX program aborted.... Missing File: Setup.dat"},
+       "VAFIX program aborted.... Missing File: Setup.dat", 1},
       {"a door's token", [](GameDir& d) { d.ReplaceAll("fleets.tok", {}); }, "YN",
-       "PROBLEM: Token files found: fleets.tok"},
+       "PROBLEM: Token files found: fleets.tok", 1},
   };
   for (const Case& c : cases) {
     Game g;
     c.damage(g.dir);
     auto before = g.Files();
     auto r = g.Fix(c.keys);
-    EXPECT_EQ(r.exit_code, 0) << c.name;
+    EXPECT_EQ(r.exit_code, c.code) << c.name;
     EXPECT_TRUE(HasLine(r.out, c.line)) << c.name << "\n" << r.out;
     if (std::string(c.keys) != "N") {
       EXPECT_TRUE(HasLine(r.out, "VAFix halted.  Game files were not recovered.")) << c.name << "\n" << r.out;

@@ -132,7 +132,7 @@ TEST(YearEndToEndTest, MoveColonyAndEconomyOverThreeYears) {
 
   auto ran = maint_e2e::RunMaint(tmp.path(), {"/I", "/Y=3"});
   ASSERT_EQ(ran.exit_code, 0) << ran.out;
-  EXPECT_NE(ran.out.find("Beginning the 52nd week of year 3002"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("Maintenance ended: 3 year(s) played, game year now 3003"), std::string::npos) << ran.out;
 
   Game after = Load(dir);
   EXPECT_EQ(after.header.year, 3003);

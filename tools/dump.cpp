@@ -433,6 +433,10 @@ bool ParseVadumpArgs(const std::vector<std::string>& args, VadumpArgs& parsed, s
       parsed.help = true;
       return true;
     }
+    if (a == "--version") {
+      parsed.version = true;
+      return true;
+    }
     if (!a.empty() && a[0] == '-') {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -455,11 +459,14 @@ std::string VadumpHelp() {
          "Main.Tem. Backups and copies (Fleets.Sav, player.new, Fleet.Tmp ...) can be\n"
          "named too. After each fleet, starbase, IPBM, message and report file the\n"
          "chains of every empire are checked; a broken one is shown on a line starting\n"
-         "\"BROKEN CHAIN:\".\n";
+         "\"BROKEN CHAIN:\".\n"
+         "\n"
+         "Exit code 0 when the chains are whole, 1 when a chain is broken or a game\n"
+         "file is missing, 2 on bad arguments.\n";
 }
 
 int RunVadump(GameDir& dir, const std::vector<std::string>& files, std::ostream& out) {
-  int broken = 0, printed = 0;
+  int broken = 0, printed = 0, unread = 0;
   if (files.empty()) {
     for (const char* name : kDumpedFiles) {
       if (!dir.Exists(name)) continue;
@@ -467,15 +474,21 @@ int RunVadump(GameDir& dir, const std::vector<std::string>& files, std::ostream&
       if (r >= 0) broken += r;
       ++printed;
     }
-    if (printed == 0) out << "No game files in " << dir.path() << ".\n";
+    if (printed == 0) {
+      out << "No game files in " << dir.path() << ".\n";
+      return 1;
+    }
   } else {
     for (const std::string& name : files) {
       int r = DumpFile(dir, name, out);
-      if (r >= 0) broken += r;
+      if (r >= 0)
+        broken += r;
+      else
+        ++unread;
     }
   }
   out << "Broken chains: " << broken << "\n";
-  return 0;
+  return broken > 0 || unread > 0 ? 1 : 0;
 }
 
 }  // namespace va

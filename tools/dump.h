@@ -35,12 +35,14 @@ struct VadumpArgs {
   std::string dir = ".";
   std::vector<std::string> files;  // empty: every game file present
   bool help = false;
+  bool version = false;
 };
 bool ParseVadumpArgs(const std::vector<std::string>& args, VadumpArgs& parsed, std::string& error);
 std::string VadumpHelp();
 
 // Prints the named files (or every game file present) and a closing line
-// with the number of broken chains. Exit code 0, also when chains are broken.
+// with the number of broken chains. Exit code 0 when every file was read and
+// every chain is whole; 1 when a chain is broken or no game file was found.
 int RunVadump(GameDir& dir, const std::vector<std::string>& files, std::ostream& out);
 
 }  // namespace va

@@ -68,7 +68,9 @@ class DumpTest : public ::testing::Test {
   }
   std::string Dump(const std::vector<std::string>& files = {}) {
     std::ostringstream out;
-    EXPECT_EQ(RunVadump(*dir_, files, out), 0);
+    const int code = RunVadump(*dir_, files, out);
+    // A broken chain is what a script checking the game must be told.
+    EXPECT_EQ(code, out.str().find("Broken chains: 0\n") == std::string::npos ? 1 : 0) << out.str();
     return out.str();
   }
 

@@ -1,6 +1,7 @@
 // vadump [DIR] [FILE...]: prints game files as readable records.
 #include <iostream>
 
+#include "gamedb/version.h"
 #include "tools/dump.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
   if (!va::ParseVadumpArgs(args, parsed, error)) {
     std::cout << "vadump: " << error << "\n" << va::VadumpHelp();
     return 2;
+  }
+  if (parsed.version) {
+    std::cout << "vadump (Vorathi Ascendra) " << va::kGameVersion << "\n";
+    return 0;
   }
   if (parsed.help) {
     std::cout << va::VadumpHelp();

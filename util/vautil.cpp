@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "gamedb/file_names.h"
+#include "gamedb/version.h"
 #include "util/game_files.h"
 
 namespace va {
@@ -57,6 +58,8 @@ bool ParseVautilArgs(const std::vector<std::string>& args, VautilOptions& o, std
     std::string v;
     if (a == "--help" || a == "-h" || a == "-?") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--force") {
       o.force = true;
     } else if (a == "--new-game") {
@@ -93,6 +96,7 @@ std::string VautilHelp() {
          "  vautil --new-game N [--days FLAGS] [--force] [--dir DIR]\n"
          "                              create a new game of N empires (4, 9, 16 or 25)\n"
          "  vautil --help               this text\n"
+         "  vautil --version            the version\n"
          "\n"
          "--new-game works in the current directory, or in DIR. It writes setup.dat with\n"
          "the default options when there is none, generates a random galaxy (VA_SEED=n\n"
@@ -173,6 +177,10 @@ int RunVautil(VautilContext& ctx, const std::vector<std::string>& args) {
   }
   if (options.help) {
     ctx.out << VautilHelp();
+    return kVautilOk;
+  }
+  if (options.version) {
+    ctx.out << "vautil (Vorathi Ascendra) " << kGameVersion << "\n";
     return kVautilOk;
   }
   if (options.new_game != 0) return RunNewGameCommand(ctx, options);

@@ -23,6 +23,7 @@ struct VautilContext {
 
 struct VautilOptions {
   bool help = false;
+  bool version = false;  // --version
   int new_game = 0;  // empire count; 0 = not asked for
   Schedule days = EveryDay();
   bool force = false;

@@ -35,7 +35,14 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   if (pid == 0) {
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
-    dup2(out_pipe[1], 2);
+    if (options.stderr_file.empty()) {
+      dup2(out_pipe[1], 2);
+    } else {
+      const int err = open(options.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0) _exit(127);
+      dup2(err, 2);
+      close(err);
+    }
     close(in_pipe[0]);
     close(in_pipe[1]);
     close(out_pipe[0]);
@@ -94,16 +101,6 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (killed) result.out += "\n[killed after timeout]\n";
   return result;
-}
-
-TempDir::TempDir() {
-  char pattern[] = "/tmp/va-test-XXXXXX";
-  path_ = mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 std::string ReadFileText(const std::string& path) {
