@@ -101,13 +101,21 @@ void GiveFleetsOrders(GameEditor& g, bool war) {
 
 struct ReplayCase {
   const char* name;
-  int empires;
+  int empires;       // 0: the benchmark's largest game of kind `war` instead
   int players;       // the first empires become players
   bool war;          // all at war, fleets sent against their neighbours
   std::vector<std::vector<std::string>> runs;  // vamaint's switches, run by run
 };
 
 void MakeGame(const std::string& path, const ReplayCase& c) {
+  if (c.empires == 0) {
+    // Thousands of units and, at war, busy report bases: reports filed in
+    // many blocks, escorts, crowded places. A change of the benchmark's
+    // games renews their digests too.
+    RunResult r = Run(Program("maint_bench"), {"--write", path, c.war ? "war" : "peace"}, RunOptions{});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    return;
+  }
   RunOptions o;
   o.cwd = path;
   o.env = {{"VA_SEED", "20260304"}, {"VA_NOW", "2026-03-04T04:00"}};
@@ -131,6 +139,8 @@ const ReplayCase kCases[] = {
     {"peace9", 9, 5, false, {{"/I", "/Y=2"}, {"/I"}}},
     {"war16", 16, 10, true, {{"/C"}, {"/I", "/Y=2"}, {"/I", "/R"}}},
     {"war25", 25, 8, true, {{"/I"}, {"/C"}, {"/I", "/Y=4", "/R"}}},
+    {"bench_peace", 0, 0, false, {{"/I"}}},
+    {"bench_war", 0, 0, true, {{"/I"}, {"/I", "/R"}}},
 };
 
 TEST(MaintReplayTest, EveryGameFileMatchesTheReferenceRunByRun) {
