@@ -140,15 +140,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
   // A fleet holds at most kMaxFleetShips ships: a larger stock leaves as
   // several fleets, heaviest ships first.
   while (UnitsInPlay(game, owner) < kMaxUnitsPerEmpire && StoredWarships(p) > 0) {
-    FleetRecord f;
-    f.owner = static_cast<uint8_t>(owner);
-    f.x = f.target_x = p.x;
-    f.y = f.target_y = p.y;
-    f.frac_x = f.frac_y = 0.5;
-    f.z = 1.0;
-    f.target_z = 1;
-    f.mission = 0;
-    f.speed = 0;
+    FleetRecord f = NewFleetInSystem(owner, p.x, p.y);
     int room = kMaxFleetShips;
     room -= TakeShips(p, kBattleship, f.battleships, room);
     room -= TakeShips(p, kCruiser, f.cruisers, room);
