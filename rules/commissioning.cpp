@@ -156,16 +156,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
   }
   if (p.stardock[kStarbase] > kCountCap) p.stardock[kStarbase] = kCountCap;
   while (p.stardock[kStarbase] > 0 && UnitsInPlay(game, owner) < kMaxUnitsPerEmpire) {
-    StarbaseRecord b;
-    b.owner = static_cast<uint8_t>(owner);
-    b.x = b.target_x = p.x;
-    b.y = b.target_y = p.y;
-    b.frac_x = b.frac_y = 0.5;
-    b.z = 1.0;
-    b.in_transit = false;
-    b.assignment = 1;
-    b.escort_fleet_id = 0;
-    if (CreateStarbase(ctx, b) < 0) break;
+    if (CreateStarbase(ctx, NewStarbaseInOrbit(owner, p.x, p.y)) < 0) break;
     --p.stardock[kStarbase];
   }
 }

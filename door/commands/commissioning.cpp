@@ -91,15 +91,7 @@ int MakeCommissionedStarbases(DoorSession& s, int planet, int count) {
   LoadedGame& g = s.game;
   if (!g.ValidPlanet(planet)) return 0;
   PlanetRecord& p = g.planet(planet);
-  StarbaseRecord base;
-  base.escort_fleet_id = 0;
-  base.owner = static_cast<uint8_t>(g.playerEmpire);
-  base.x = base.target_x = p.x;
-  base.y = base.target_y = p.y;
-  base.frac_x = base.frac_y = 0.5;
-  base.z = 1.0;
-  base.in_transit = false;
-  base.assignment = 1;
+  const StarbaseRecord base = NewStarbaseInOrbit(g.playerEmpire, p.x, p.y);
   int made = 0;
   while (made < count && made < p.stardock[kStarbase]) {
     const int id = CreateStarbaseRecord(s, g, base);
