@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "door/commands/build_orders.h"
 #include "door/commands/command_screen.h"
+#include "door/commands/commissioning.h"
 #include "door/commands/fleet_commands.h"
+#include "door/commands/general_commands.h"
 #include "door/commands/planet_commands.h"
 #include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
@@ -23,14 +26,14 @@ constexpr const char* kMainBox =
     "\r\n"
     "MAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> ";
 
-TEST(ShowMenu, PlainBoxAndPrompt) {
+TEST(ShowCommandMenu, PlainBoxAndPrompt) {
   SessionFixture f;
   f.OpenRemoteCall();
   ShowCommandMenu(f.s, MainCommandScreen());
   EXPECT_EQ(f.Sent(), kMainBox);
 }
 
-TEST(ShowMenu, ExpertModeAndStackedInputShowOnlyThePrompt) {
+TEST(ShowCommandMenu, ExpertModeAndStackedInputShowOnlyThePrompt) {
   for (int which = 0; which < 2; ++which) {
     SessionFixture f;
     f.OpenRemoteCall();
@@ -40,7 +43,7 @@ TEST(ShowMenu, ExpertModeAndStackedInputShowOnlyThePrompt) {
   }
 }
 
-TEST(ShowMenu, TitleLineItemsAndLeads) {
+TEST(ShowCommandMenu, TitleLineItemsAndLeads) {
   struct Case {
     const CommandScreen* screen;
     const char* title_line;
@@ -48,18 +51,18 @@ TEST(ShowMenu, TitleLineItemsAndLeads) {
   const Case cases[] = {
       {&FleetCommandScreen(), "FLEET COMMAND CENTER:    B>rief List of Fleets     E>TA calculation\r\n"},
       {&StarbaseCommandScreen(), "STARBASE CONTROL:            X>pert mode ON/OFF\r\n"},
-      {nullptr, "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
+      {&GeneralCommandScreen(), "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"},
       {&PlanetCommandScreen(), "PLANET COMMAND CENTER:     B>UILD MENU...\r\n"},
   };
   for (const Case& c : cases) {
     SessionFixture f;
     f.OpenRemoteCall();
-    if (c.screen) ShowCommandMenu(f.s, *c.screen); else ShowMenu(f.s, MenuKind::kGeneral);
+    ShowCommandMenu(f.s, *c.screen);
     EXPECT_TRUE(Has(f.Sent(), c.title_line)) << c.title_line;
   }
 }
 
-TEST(ShowMenu, CommissionMenuOffersOnlyWhatTheStardockHolds) {
+TEST(ShowCommandMenu, CommissionMenuOffersOnlyWhatTheStardockHolds) {
   struct Case {
     int32_t bases;
     int32_t ships;
@@ -81,7 +84,9 @@ TEST(ShowMenu, CommissionMenuOffersOnlyWhatTheStardockHolds) {
     planet.y = 7;
     planet.stardock[7] = c.bases;
     planet.stardock[3] = c.ships;
-    ShowMenu(f.s, MenuKind::kCommission, &planet);
+    f.s.game.planets.push_back(planet);
+    f.s.game.currentPlanet = 1;
+    ShowCommandMenu(f.s, CommissionCommandScreen());
     const std::string sent = f.Sent();
     EXPECT_TRUE(Has(sent, "COMMISSION FROM CURRENT PLANET: \"Kessa\" IN SYSTEM (4,7): \r\n")) << sent;
     EXPECT_TRUE(Has(sent, c.b_item)) << c.b_item;
@@ -90,7 +95,7 @@ TEST(ShowMenu, CommissionMenuOffersOnlyWhatTheStardockHolds) {
   }
 }
 
-TEST(ShowMenu, ColouredPromptAndClearScreen) {
+TEST(ShowCommandMenu, ColouredPromptAndClearScreen) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
@@ -101,7 +106,7 @@ TEST(ShowMenu, ColouredPromptAndClearScreen) {
   EXPECT_TRUE(Has(sent, "\x1b[0;30;47mSTARBASE COMMAND\x1b[0;37;40m <-\x1b[1;33mH Q X S R V M\x1b[0;37;40m -> "))
       << sent;
   // The build menu never clears the screen.
-  ShowMenu(f.s, MenuKind::kBuild);
+  ShowCommandMenu(f.s, BuildCommandScreen());
   EXPECT_FALSE(Has(f.Sent(), "\x1b[2J"));
 }
 
@@ -187,7 +192,7 @@ TEST(ConfirmQuit, AbortAfterExcessiveErrorsIsNotAYes) {
   EXPECT_FALSE(Has(f.Sent(), "Returning you back"));
 }
 
-TEST(ShowHelp, TitleColoursAndLines) {
+TEST(ShowCommandHelp, TitleColoursAndLines) {
   SessionFixture f;
   f.OpenRemoteCall();
   f.s.term.ansiColors = true;
@@ -195,8 +200,6 @@ TEST(ShowHelp, TitleColoursAndLines) {
   const std::string sent = f.Sent();
   EXPECT_TRUE(Has(sent, "\x1b[0;30;47mHelp - Starbase Control command descriptions:\x1b[K\r\n\x1b[43;33;1m")) << sent;
   EXPECT_TRUE(Has(sent, "<X> - hide/show menus\x1b[K\r\n\x1b[0;37;40m\x1b[K\r\n"));
-  for (MenuKind kind : {MenuKind::kGeneral, MenuKind::kBuild, MenuKind::kCommission, MenuKind::kMessage})
-    EXPECT_EQ(HelpScreenFor(kind).kind, kind);
 }
 
 TEST(ReturnName, IsKeptScrambled) {

@@ -93,4 +93,16 @@ uint16_t FleetStrength(const FleetRecord& f) {
 
 int RoundedDepth(double z) { return z >= 0.5 ? 1 : 0; }
 
+FleetRecord NewFleetInSystem(int owner, uint8_t x, uint8_t y) {
+  FleetRecord f;
+  f.owner = static_cast<uint8_t>(owner);
+  f.x = f.target_x = x;
+  f.y = f.target_y = y;
+  f.frac_x = f.frac_y = 0.5;
+  f.z = 1.0;
+  f.target_z = 1;
+  f.mission = 0;
+  return f;
+}
+
 }  // namespace va

@@ -52,6 +52,11 @@ struct FleetRecord {
   bool HasWarships() const { return Warships() > 0; }
 };
 
+// A new fleet of `owner` at rest in the star system of sector (x, y), at its
+// centre, with no mission; its ships, speed and rules of engagement are left
+// to the caller.
+FleetRecord NewFleetInSystem(int owner, uint8_t x, uint8_t y);
+
 // The lowest speed of the ship kinds present: battleship 4, cruiser 5,
 // destroyer 6, transport 5, ETAC 3, scout 6; 7 when none is present.
 uint8_t MaxSpeed(const FleetRecord& fleet);

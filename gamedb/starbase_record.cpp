@@ -50,4 +50,17 @@ std::array<uint8_t, StarbaseRecord::kSize> StarbaseRecord::Encode() const {
   return out;
 }
 
+StarbaseRecord NewStarbaseInOrbit(int owner, uint8_t x, uint8_t y) {
+  StarbaseRecord b;
+  b.owner = static_cast<uint8_t>(owner);
+  b.x = b.target_x = x;
+  b.y = b.target_y = y;
+  b.frac_x = b.frac_y = 0.5;
+  b.z = 1.0;
+  b.in_transit = false;
+  b.assignment = 1;
+  b.escort_fleet_id = 0;
+  return b;
+}
+
 }  // namespace va

@@ -33,4 +33,8 @@ struct StarbaseRecord {
   std::array<uint8_t, kSize> Encode() const;
 };
 
+// A new starbase of `owner` orbiting the world of sector (x, y), at rest at
+// the sector's centre, escorting nothing.
+StarbaseRecord NewStarbaseInOrbit(int owner, uint8_t x, uint8_t y);
+
 }  // namespace va

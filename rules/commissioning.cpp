@@ -140,15 +140,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
   // A fleet holds at most kMaxFleetShips ships: a larger stock leaves as
   // several fleets, heaviest ships first.
   while (UnitsInPlay(game, owner) < kMaxUnitsPerEmpire && StoredWarships(p) > 0) {
-    FleetRecord f;
-    f.owner = static_cast<uint8_t>(owner);
-    f.x = f.target_x = p.x;
-    f.y = f.target_y = p.y;
-    f.frac_x = f.frac_y = 0.5;
-    f.z = 1.0;
-    f.target_z = 1;
-    f.mission = 0;
-    f.speed = 0;
+    FleetRecord f = NewFleetInSystem(owner, p.x, p.y);
     int room = kMaxFleetShips;
     room -= TakeShips(p, kBattleship, f.battleships, room);
     room -= TakeShips(p, kCruiser, f.cruisers, room);
@@ -164,16 +156,7 @@ void CommissionStardock(RulesContext& ctx, int planet, uint8_t roe) {
   }
   if (p.stardock[kStarbase] > kCountCap) p.stardock[kStarbase] = kCountCap;
   while (p.stardock[kStarbase] > 0 && UnitsInPlay(game, owner) < kMaxUnitsPerEmpire) {
-    StarbaseRecord b;
-    b.owner = static_cast<uint8_t>(owner);
-    b.x = b.target_x = p.x;
-    b.y = b.target_y = p.y;
-    b.frac_x = b.frac_y = 0.5;
-    b.z = 1.0;
-    b.in_transit = false;
-    b.assignment = 1;
-    b.escort_fleet_id = 0;
-    if (CreateStarbase(ctx, b) < 0) break;
+    if (CreateStarbase(ctx, NewStarbaseInOrbit(owner, p.x, p.y)) < 0) break;
     --p.stardock[kStarbase];
   }
 }

@@ -13,7 +13,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_caller import Caller, check, new_owned_game, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
+from pty_caller import Caller, check, new_owned_game, pump, spawn_on_pty, summary, wait_exit, write_door_sys  # noqa: E402
 
 ENV = dict(os.environ, VA_NOW="2024-03-05T14:00", VA_SEED="11", VA_TOKEN_WAIT_MS="10")
 WAIT = 10.0
@@ -47,13 +47,7 @@ MAIN_PROMPT = "MAIN COMMAND <-H Q X G P F A B D->"
 
 def make_game(vautil):
     game = new_owned_game(vautil, ENV, "va_menus_e2e_")
-    lines = ["-"] * 37
-    lines[0] = "COM0:"
-    lines[4] = "38400"
-    lines[9] = "Fay Wray"
-    lines[18] = "60"
-    with open(os.path.join(game, "DOOR.SYS"), "w", newline="") as f:
-        f.write("\r\n".join(lines) + "\r\n")
+    write_door_sys(os.path.join(game, "DOOR.SYS"), 0)
     return game
 
 

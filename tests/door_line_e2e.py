@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_caller import Caller, check, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
+from pty_caller import Caller, check, pump, spawn_on_pty, summary, wait_exit, write_door_sys  # noqa: E402
 
 ENV = dict(os.environ, VA_NOW="2024-03-05T14:00", VA_SEED="11", VA_TOKEN_WAIT_MS="10")
 WAIT = 10.0
@@ -31,16 +31,6 @@ def make_game(bindir, root):
     subprocess.run([os.path.join(bindir, "vautil"), "--new-game", "4"], cwd=game, env=ENV, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return game
-
-
-def door_sys(path, port, name="Fay Wray"):
-    lines = ["-"] * 37
-    lines[0] = "COM%d:" % port
-    lines[4] = "38400"
-    lines[9] = name
-    lines[18] = "60"
-    with open(path, "w", newline="") as f:
-        f.write("\r\n".join(lines) + "\r\n")
 
 
 def row_of(caller, text):
@@ -66,7 +56,7 @@ def test_newcomer_on_a_modern_terminal(bindir, root):
     """A newcomer joins with ANSI on, Enter as CR NUL, and cursor keys pressed
     while typing the empire's name."""
     game = make_game(bindir, os.path.join(root, "modern"))
-    door_sys(os.path.join(game, "door.sys"), 0)
+    write_door_sys(os.path.join(game, "door.sys"), 0)
     proc, master = spawn_on_pty([os.path.join(bindir, "vagame"), "--stdio", "door.sys"], cwd=game, env=ENV)
     caller = Caller()
 
@@ -137,7 +127,7 @@ def test_local_call_without_a_terminal(bindir, root):
     --stdio: the door must say why and end, not poll for keys forever."""
     for what, stdin in (("/dev/null", subprocess.DEVNULL), ("a pipe", subprocess.PIPE)):
         game = make_game(bindir, os.path.join(root, "local-" + what.replace("/", "")))
-        door_sys(os.path.join(game, "DOOR.SYS"), 0)
+        write_door_sys(os.path.join(game, "DOOR.SYS"), 0)
         proc = subprocess.Popen([os.path.join(bindir, "vagame"), "DOOR.SYS"], cwd=game, env=ENV, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         try:
@@ -173,7 +163,7 @@ def as_other_user():
 def test_game_directory_without_write_access(bindir, root):
     base = os.path.join(root, "readonly")
     game = make_game(bindir, base)
-    door_sys(os.path.join(game, "door.sys"), 0)
+    write_door_sys(os.path.join(game, "door.sys"), 0)
     # The programs where the other user may run them.
     progs = os.path.join(base, "bin")
     os.makedirs(progs)

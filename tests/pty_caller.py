@@ -1,6 +1,7 @@
 """Shared pieces of the end-to-end scripts that play a caller: a terminal
 emulator (pyte) fed the door's bytes decoded as CP437, as a BBS terminal
-would, the door started on a pseudo-terminal, and the list of failed checks.
+would, the door started on a pseudo-terminal, a short DOOR.SYS, and the list
+of failed checks.
 """
 import os
 import pty
@@ -107,6 +108,17 @@ def wait_exit(proc, timeout=5.0):
         proc.kill()
         proc.wait()
         return None
+
+
+def write_door_sys(path, port, name="Fay Wray"):
+    """A DOOR.SYS naming only the port, the speed, the caller and 60 minutes."""
+    lines = ["-"] * 37
+    lines[0] = "COM%d:" % port
+    lines[4] = "38400"
+    lines[9] = name
+    lines[18] = "60"
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
 
 
 def spawn_on_pty(argv, **popen_args):

@@ -65,13 +65,8 @@ void ComPortSetup(SysopUtility& u) {
   const SetupRecord start = u.state.setup;
   SetupRecord s = start;
   Draw(box, s);
-  for (;;) {
-    box.screen().GotoXY(1, 25);
-    int key = box.ReadKey();
-    if (key == kKeyEsc) break;
-    if (IsExtendedKey(key)) continue;
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key == 'X') break;
+  while (const std::optional<int> next = ReadSetupKey(box)) {
+    const int key = *next;
     if (key >= 'A' && key <= 'D') EnterIrq(box, s, key - 'A' + 1);
     if (key == 'E') {
       for (int port = 1; port <= 4; ++port) {
@@ -87,12 +82,7 @@ void ComPortSetup(SysopUtility& u) {
   }
   if (SamePorts(s, start) || box.input_ended()) return;
   if (!box.AskYesNo(kTextColumn, kQuestionRow, "Save Changes? [Y]/N", true)) return;
-  if (!SaveSetupPart(u, s, SetupPart::kComPorts)) {
-    box.Beep();
-    box.ClearRows(10, 10);
-    box.WriteMarked(17, 10, "Error writing setup file to disk - aborting...");
-    box.ReadKey();
-  }
+  SaveSetupScreen(u, s, SetupPart::kComPorts);
 }
 
 }  // namespace va

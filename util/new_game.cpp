@@ -16,21 +16,13 @@ std::vector<FleetRecord> StartingFleets(int e, const PlanetRecord& home, int fir
   std::vector<FleetRecord> fleets;
   for (int id = 1; id <= kStartingFleets; ++id) {
     int k = first_record + id - 1;
-    FleetRecord f;
+    FleetRecord f = NewFleetInSystem(e, home.x, home.y);
     f.fleet_id = static_cast<uint16_t>(id);
-    f.owner = static_cast<uint8_t>(e);
     f.self = static_cast<uint16_t>(k);
     f.next = id == kStartingFleets ? 0 : static_cast<uint16_t>(k + 1);
     f.prev = id == 1 ? 0 : static_cast<uint16_t>(k - 1);
-    f.x = f.target_x = home.x;
-    f.y = f.target_y = home.y;
-    f.frac_x = f.frac_y = 0.5;
-    f.z = 1.0;
-    f.target_z = 1;
     f.mission = 5;  // guard the home world
-    f.speed = 0;
     f.roe = 6;
-    f.target_id = 0;
     if (id <= 2) {
       f.cruisers = 1;
       f.etacs = 1;

@@ -120,13 +120,8 @@ void ProgramOptions(SysopUtility& u) {
   const SetupRecord start = u.state.setup;
   SetupRecord s = start;
   Draw(box, s);
-  for (;;) {
-    box.screen().GotoXY(1, 25);
-    int key = box.ReadKey();
-    if (key == kKeyEsc) break;
-    if (IsExtendedKey(key)) continue;
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key == 'X') break;
+  while (const std::optional<int> next = ReadSetupKey(box)) {
+    const int key = *next;
     for (const Option& o : kOptions) {
       if (o.key != key) continue;
       if (bool* flag = FlagOf(s, o.key)) {
@@ -142,12 +137,7 @@ void ProgramOptions(SysopUtility& u) {
   box.ClearRows(kQuestionRow, kQuestionRow);
   if (!box.AskYesNo(kTextColumn, kQuestionRow, existed ? "Save Changes? [Y]/N" : "Save these settings? [Y]/N", true))
     return;
-  if (!SaveSetupPart(u, s, SetupPart::kOptions)) {
-    box.Beep();
-    box.ClearRows(10, 10);
-    box.WriteMarked(17, 10, "Error writing setup file to disk - aborting...");
-    box.ReadKey();
-  }
+  SaveSetupScreen(u, s, SetupPart::kOptions);
 }
 
 }  // namespace va

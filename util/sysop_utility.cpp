@@ -2,6 +2,7 @@
 
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
+#include "platform/keyboard.h"
 #include "util/galaxy.h"
 #include "util/game_files.h"
 #include "util/main_menu.h"
@@ -63,6 +64,26 @@ bool SaveSetupPart(SysopUtility& u, const SetupRecord& edited, SetupPart part) {
   u.state.setup = record;
   u.state.setup_exists = true;
   return true;
+}
+
+void SaveSetupScreen(SysopUtility& u, const SetupRecord& edited, SetupPart part) {
+  if (SaveSetupPart(u, edited, part)) return;
+  u.box.Beep();
+  u.box.ClearRows(10, 10);
+  u.box.WriteMarked(17, 10, "Error writing setup file to disk - aborting...");
+  u.box.ReadKey();
+}
+
+std::optional<int> ReadSetupKey(BoxScreen& box) {
+  for (;;) {
+    box.screen().GotoXY(1, 25);
+    int key = box.ReadKey();
+    if (key == kKeyEsc) return std::nullopt;
+    if (IsExtendedKey(key)) continue;
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == 'X') return std::nullopt;
+    return key;
+  }
 }
 
 void LoadGame(SysopUtility& u) {

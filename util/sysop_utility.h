@@ -2,6 +2,7 @@
 // checks the screens share. Each screen lives in a file of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ enum class SetupPart { kOptions, kComPorts };
 // when there is none), leaving the other part as stored. On success the
 // state holds the record written and setup exists.
 bool SaveSetupPart(SysopUtility& u, const SetupRecord& edited, SetupPart part);
+// SaveSetupPart for a setup screen: a failure beeps and says so until a key.
+void SaveSetupScreen(SysopUtility& u, const SetupRecord& edited, SetupPart part);
+// The next key of a setup screen, upper-cased, read with the cursor on the
+// bottom row; extended keys are passed over. Nothing when the sysop leaves
+// (Esc or X).
+std::optional<int> ReadSetupKey(BoxScreen& box);
 
 // Shows why the function cannot run while token files exist (a door or
 // maintenance may be running) and returns true; false when there are none.

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "door/ansi.h"
+#include "door/commands/build_orders.h"
+#include "door/commands/commissioning.h"
 #include "door/commands/fleet_commands.h"
+#include "door/commands/general_commands.h"
+#include "door/commands/message_editor.h"
 #include "door/commands/planet_commands.h"
 #include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
@@ -131,15 +135,19 @@ void ShowCommandHelp(DoorSession& s, const CommandScreen& screen) {
   SendLineEol(s, ColourNormal(s));
 }
 
-const CommandScreen* CommandScreenFor(MenuKind kind) {
+const CommandScreen& CommandScreenFor(MenuKind kind) {
   switch (kind) {
-    case MenuKind::kFirstTime: return &FirstTimeCommandScreen();
-    case MenuKind::kMain: return &MainCommandScreen();
-    case MenuKind::kPlanet: return &PlanetCommandScreen();
-    case MenuKind::kFleet: return &FleetCommandScreen();
-    case MenuKind::kStarbase: return &StarbaseCommandScreen();
-    default: return nullptr;
+    case MenuKind::kFirstTime: return FirstTimeCommandScreen();
+    case MenuKind::kMain: return MainCommandScreen();
+    case MenuKind::kGeneral: return GeneralCommandScreen();
+    case MenuKind::kFleet: return FleetCommandScreen();
+    case MenuKind::kStarbase: return StarbaseCommandScreen();
+    case MenuKind::kPlanet: return PlanetCommandScreen();
+    case MenuKind::kBuild: return BuildCommandScreen();
+    case MenuKind::kCommission: return CommissionCommandScreen();
+    case MenuKind::kMessage: return MessageCommandScreen();
   }
+  return MainCommandScreen();
 }
 
 void LeaveCommandScreen(DoorSession& s) { s.leaveCommandScreen = true; }

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "door/commands/build_orders.h"
+#include "door/commands/commissioning.h"
 #include "door/commands/fleet_commands.h"
+#include "door/commands/general_commands.h"
+#include "door/commands/message_editor.h"
 #include "door/commands/planet_commands.h"
 #include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
@@ -17,8 +21,9 @@ namespace va {
 namespace {
 
 std::vector<const CommandScreen*> AllScreens() {
-  return {&MainCommandScreen(), &FirstTimeCommandScreen(), &PlanetCommandScreen(), &FleetCommandScreen(),
-          &StarbaseCommandScreen()};
+  return {&MainCommandScreen(),    &FirstTimeCommandScreen(), &PlanetCommandScreen(),
+          &FleetCommandScreen(),   &StarbaseCommandScreen(),  &GeneralCommandScreen(),
+          &BuildCommandScreen(),   &CommissionCommandScreen(), &MessageCommandScreen()};
 }
 
 TEST(CommandTables, EveryKeyHasALabelAHelpLineAndSomethingToRun) {
@@ -150,22 +155,95 @@ TEST(CommandScreen, HelpScreensListTheirLinesInKeyOrder) {
       << main;
 }
 
-TEST(CommandScreen, MenuKindsOnATablePrintFromIt) {
-  for (MenuKind kind : {MenuKind::kFirstTime, MenuKind::kMain, MenuKind::kPlanet, MenuKind::kFleet,
-                        MenuKind::kStarbase}) {
-    const CommandScreen* screen = CommandScreenFor(kind);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->kind, kind);
+TEST(CommandScreen, EveryMenuKindHasItsTable) {
+  struct Case {
+    MenuKind kind;
+    const CommandScreen& screen;
+  };
+  const Case cases[] = {
+      {MenuKind::kFirstTime, FirstTimeCommandScreen()}, {MenuKind::kMain, MainCommandScreen()},
+      {MenuKind::kGeneral, GeneralCommandScreen()},     {MenuKind::kFleet, FleetCommandScreen()},
+      {MenuKind::kStarbase, StarbaseCommandScreen()},   {MenuKind::kPlanet, PlanetCommandScreen()},
+      {MenuKind::kBuild, BuildCommandScreen()},         {MenuKind::kCommission, CommissionCommandScreen()},
+      {MenuKind::kMessage, MessageCommandScreen()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(&CommandScreenFor(c.kind), &c.screen) << c.screen.title;
+    EXPECT_EQ(c.screen.kind, c.kind) << c.screen.title;
+  }
+}
+
+// The help screens of the General, Build, Commission and Message screens,
+// each line in key order.
+TEST(CommandScreen, HelpScreensOfTheNestedCenters) {
+  struct Case {
+    const CommandScreen& screen;
+    std::vector<const char*> lines;  // the title, then the help lines
+  };
+  const Case cases[] = {
+      {GeneralCommandScreen(),
+       {"Help - General Command Center command descriptions:",
+        "<A> - allows maintenance to automatically issue orders and builds for you",
+        "<C> - allows you to type & send messages to other players in the game",
+        "<E> - allows you to list and/or declare your enemies",
+        "<H> - describes General Command Center commands",
+        "<M> - sends a copy of the game map - (ascii transfer, to be captured to a file)",
+        "<O> - lists all empires in the order you specify",
+        "<P> - displays the profile (various pieces of information) of your empire",
+        "<Q> - quits the General Command Center menu & returns you to the Main Menu",
+        "<R> - displays any pending messages or reports",
+        "<S> - displays the amount of time you have left and other pieces of information",
+        "<X> - hide/show menus"}},
+      {BuildCommandScreen(),
+       {"Help - Build command descriptions:",
+        "<A> - aborts planet's current build orders",
+        "<C> - manually changes current planet - build units on another planet",
+        "<H> - describes Build commands",
+        "<I> - order your planet to build starships, starbases, batteries, and/or armies",
+        "<L> - displays the planet's current build orders",
+        "<N> - automatically changes current planet - build units on your next planet",
+        "<P> - displays a list of all of the planets that you control",
+        "<Q> - quits & returns you to the Planet Command Center",
+        "<R> - displays all game information regarding the current planet",
+        "<V> - displays a portion of the map (see General Command Center for entire map)",
+        "<X> - hide/show menus"}},
+      {CommissionCommandScreen(),
+       {"Help - Commission command descriptions:",
+        "<B> - commissions one or more starbases in stardock",
+        "<C> - manually changes current planet - commission starships on another planet",
+        "<F> - commissions a fleet from starships currently in the planet's stardock",
+        "<H> - describes Commission commands",
+        "<L> - displays the contents of the planet's stardock",
+        "<N> - automatically changes current planet - go to your next planet",
+        "<P> - displays a list of all of the planets that you control",
+        "<Q> - quits & returns you to the Planet Command Center",
+        "<R> - displays all game information regarding the current planet",
+        "<V> - displays a portion of the map (see General Command Center for entire map)",
+        "<X> - hide/show menus"}},
+      {MessageCommandScreen(),
+       {"Help - Message Command Center command descriptions:",
+        "<C> - places you back into the editor, at the end of the message",
+        "<D> - deletes the line you specify",
+        "<E> - allows you to edit a line",
+        "<H> - describes Message Command Center commands",
+        "<I> - inserts a line",
+        "<L> - lists the message currently in memory",
+        "<M> - moves a line from one place to another",
+        "<N> - allows you to address the message to a different player",
+        "<Q> - quits the Message Command Center menu & returns you to the Main Menu",
+        "<R> - removes current message from memory",
+        "<S> - sends message to addressee (saves message to message base)",
+        "<X> - hide/show menus"}},
+  };
+  for (const Case& c : cases) {
     SessionFixture f;
     f.OpenRemoteCall();
-    ShowMenu(f.s, kind);
-    ShowHelp(f.s, kind);
-    const std::string by_kind = f.Sent();
-    ShowCommandMenu(f.s, *screen);
-    ShowCommandHelp(f.s, *screen);
-    EXPECT_EQ(by_kind, f.Sent()) << screen->title;
+    ShowCommandHelp(f.s, c.screen);
+    std::string expected = "\r\n\r\n";
+    for (const char* line : c.lines) expected += std::string(line) + "\r\n";
+    expected += "\r\n";
+    EXPECT_EQ(f.Sent(), expected) << c.screen.title;
   }
-  EXPECT_EQ(CommandScreenFor(MenuKind::kGeneral), nullptr);
 }
 
 // A screen that uses every hook: a title from the session, label suffixes,

@@ -8,7 +8,6 @@
 #include "door/commands/profile.h"
 #include "door/commands/message_editor.h"
 #include "door/commands/rankings_list.h"
-#include "door/menus.h"
 
 namespace va {
 namespace {
@@ -263,23 +262,47 @@ TEST(GeneralCommands, MenuRunsCommandsAndWaitsAfterSome) {
 namespace va {
 namespace {
 
-// The tables draw the same boxes and prompts as the menu texts, in colour
-// and without.
-TEST(GeneralCommands, ScreensMatchTheirMenus) {
+// The boxes and prompts of the General and Message Command Centers, without
+// colours and in colour.
+TEST(GeneralCommands, ScreensDrawTheirBoxesAndPrompts) {
   struct Case {
     const CommandScreen& screen;
-    MenuKind kind;
+    const char* plain;
+    const char* coloured_prompt;
   };
-  const Case cases[] = {{GeneralCommandScreen(), MenuKind::kGeneral}, {MessageCommandScreen(), MenuKind::kMessage}};
+  const Case cases[] = {
+      {GeneralCommandScreen(),
+       " \r\n"
+       "GENERAL COMMAND CENTER: A>utopilot ON/OFF          C>ommunicate (send message)\r\n"
+       "  H>elp with commands    S>tatus, your              R>eview messages/results\r\n"
+       "  Q>uit to main menu     P>rofile of your empire    O>ther empires (rankings)\r\n"
+       "  X>pert mode ON/OFF     M>ap of the galaxy         E>nemies, declare or list\r\n"
+       "\r\n"
+       "GENERAL COMMAND <-H,Q,X,S,P,M,C,R,O,E-> ",
+       "\x1b[0;30;47mGENERAL COMMAND\x1b[0;37;40m <-\x1b[1;33mH Q X S P M C R O E\x1b[0;37;40m-> \x1b[K"},
+      {MessageCommandScreen(),
+       " \r\n"
+       "MESSAGE COMMAND CENTER: \r\n"
+       "  H>elp with commands      C>ontinue message                I>nsert a line\r\n"
+       "  Q>uit to Main Menu       S>end (transmit) message         D>elete a line\r\n"
+       "  X>pert mode toggle       N>ew addressee for message       M>ove a line\r\n"
+       "  L>ist message            R>emove message from memory      E>dit a line\r\n"
+       "\r\n"
+       "MESSAGE COMMAND <-H,Q,X,L,C,S,N,R,I,D,M,E-> ",
+       "\x1b[0;30;47mMESSAGE COMMAND\x1b[0;37;40m <-\x1b[1;33mH Q X L C S N R I D M E\x1b[0;37;40m-> \x1b[K"},
+  };
   for (const Case& c : cases) {
-    for (bool colours : {false, true}) {
-      CommandFixture f;
-      f.s.term.ansiColors = colours;
-      ShowMenu(f.s, c.kind);
-      const std::string menu = f.Sent();
-      ShowCommandMenu(f.s, c.screen);
-      EXPECT_EQ(f.Sent(), menu) << c.screen.title << (colours ? " in colour" : "");
-    }
+    CommandFixture f;
+    ShowCommandMenu(f.s, c.screen);
+    EXPECT_EQ(f.Sent(), c.plain) << c.screen.title;
+    f.s.term.ansiColors = true;
+    ShowCommandMenu(f.s, c.screen);
+    const std::string coloured = f.Sent();
+    EXPECT_TRUE(Has(coloured, "\x1b[2J")) << c.screen.title;
+    EXPECT_TRUE(Has(coloured, "\x1b[1;33;44mH\x1b[0;37;44m>elp with commands    ")) << c.screen.title;
+    EXPECT_TRUE(coloured.size() > std::string(c.coloured_prompt).size() &&
+                coloured.substr(coloured.size() - std::string(c.coloured_prompt).size()) == c.coloured_prompt)
+        << coloured;
   }
 }
 
