@@ -30,23 +30,28 @@ void LogBrokenChain(DoorContext& door, std::string_view kind, int empire, const 
 // IPBMs are never written back, so their chain ends stay as read.
 template <class Chain>
 void LoadUnitChain(DoorContext& door, LoadedGame& game, std::vector<typename Chain::Record>& slots,
-                   const char* file, const char* token, std::string_view kind, std::string_view logged_name,
+                   int& recordsAtLoad, const char* file, const char* token, std::string_view kind, std::string_view logged_name,
                    std::string_view shown_name, bool relink) {
   slots.clear();
+  recordsAtLoad = 0;
   if (door.call.doorClosing || !game.HasPlayer()) return;
   EmpireRecord& empire = game.player();
   if (Chain::First(empire) == 0) return;
   TokenGuard guard(door, token);
   if (!guard.held()) return;
-  RecordFile<typename Chain::Record> records(door.dir, file);
-  if (!records.Exists()) {
+  // The whole file in one read: the chain is walked in memory, not with a
+  // lookup, open and read per record.
+  std::vector<typename Chain::Record> all;
+  if (!RecordFile<typename Chain::Record>(door.dir, file).ReadAll(all)) {
     ReportUnableToOpen(door, logged_name, shown_name);
     return;
   }
-  ChainWalk walk = WalkUnitChain<Chain>(records, empire, game.playerEmpire);
+  recordsAtLoad = static_cast<int>(all.size());
+  VectorStore<typename Chain::Record> store(all);
+  ChainWalk walk = WalkUnitChain<Chain>(store, empire, game.playerEmpire);
+  slots.reserve(walk.records.size());
   for (int k : walk.records) {
-    typename Chain::Record r;
-    if (!records.Read(k, r)) break;
+    typename Chain::Record r = all[k - 1];
     r.self = static_cast<uint16_t>(k);
     slots.push_back(r);
   }
@@ -97,7 +102,7 @@ void LoadEmpires(DoorContext& door, LoadedGame& game) {
 }
 
 void LoadStarbases(DoorContext& door, LoadedGame& game) {
-  LoadUnitChain<StarbaseChain>(door, game, game.bases, kStarbaseFile, kBasesTok, "Starbase", "bases.dat",
+  LoadUnitChain<StarbaseChain>(door, game, game.bases, game.baseRecordsAtLoad, kStarbaseFile, kBasesTok, "Starbase", "bases.dat",
                                "bases.Dat", true);
 }
 
@@ -123,12 +128,13 @@ void LoadPlanets(DoorContext& door, LoadedGame& game) {
 }
 
 void LoadFleets(DoorContext& door, LoadedGame& game) {
-  LoadUnitChain<FleetChain>(door, game, game.fleets, kFleetFile, kFleetsTok, "Fleet", "fleets.dat",
+  LoadUnitChain<FleetChain>(door, game, game.fleets, game.fleetRecordsAtLoad, kFleetFile, kFleetsTok, "Fleet", "fleets.dat",
                             "Fleets.Dat", true);
 }
 
 void LoadIpbms(DoorContext& door, LoadedGame& game) {
-  LoadUnitChain<IpbmChain>(door, game, game.ipbms, kIpbmFile, kDoorIpbmTok, "IPBM", "IPBMs.dat",
+  int ipbmRecords = 0;
+  LoadUnitChain<IpbmChain>(door, game, game.ipbms, ipbmRecords, kIpbmFile, kDoorIpbmTok, "IPBM", "IPBMs.dat",
                            "IPBMs.Dat", false);
 }
 

@@ -1,6 +1,9 @@
 #include "door/game_save.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "door/game_load.h"
 #include "door/terminal.h"
@@ -23,17 +26,71 @@ void UnitsNotSaved(DoorContext& door, std::string_view logged, std::string_view 
   door.call.doorClosing = true;
 }
 
-// Writes every slot at its own record number. Last to first: a record that
-// is new on disk is complete before the record that links to it is written,
-// so a save that stops part-way leaves the old chain walkable.
+// Writes records at their own numbers through one handle of a file that
+// must exist (never created or truncated); records at consecutive numbers
+// given in ascending order go out in one write.
+template <class Record>
+class RecordWriter {
+ public:
+  RecordWriter(GameDir& dir, const char* name) : dir_(dir), name_(name) {}
+  bool Add(int k, const Record& record) {
+    if (k < 1) return false;
+    if (!file_.is_open()) {
+      file_ = dir_.OpenExisting(name_);
+      if (!file_.is_open()) return false;
+    }
+    if (!bytes_.empty() && k != next_ && !Flush()) return false;
+    if (bytes_.empty()) first_ = k;
+    auto encoded = record.Encode();
+    bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
+    next_ = k + 1;
+    return true;
+  }
+  // The last run written and the file closed; false when any write failed.
+  bool Finish() {
+    bool ok = Flush();
+    return file_.Close() && ok;
+  }
+
+ private:
+  bool Flush() {
+    if (bytes_.empty()) return true;
+    bool ok = file_.WriteAt(RecordFile<Record>::Offset(first_), bytes_);
+    bytes_.clear();
+    return ok;
+  }
+  GameDir& dir_;
+  const char* name_;
+  GameFile file_;
+  std::vector<uint8_t> bytes_;
+  int first_ = 0;
+  int next_ = 0;
+};
+
+// Writes every slot at its own record number. The slots appended in this
+// call go first, last to first, so each is complete before any record links
+// to it; then the loaded ones in record order, whose links reach only
+// records that are complete on disk, so a save that stops part-way leaves
+// every chain walkable.
 template <class Record>
 bool WriteSlots(DoorContext& door, std::vector<Record>& slots, uint16_t& first, uint16_t& last,
-                const char* file) {
+                int recordsAtLoad, const char* file) {
   LinkSlotsInOrder(slots, first, last);
-  RecordFile<Record> records(door.dir, file);
-  for (size_t i = slots.size(); i-- > 0;)
-    if (slots[i].self == 0 || !records.Write(slots[i].self, slots[i])) return false;
-  return true;
+  if (slots.empty()) return true;
+  for (const Record& slot : slots)
+    if (slot.self == 0) return false;
+  RecordWriter<Record> records(door.dir, file);
+  std::vector<const Record*> loaded;
+  for (size_t i = slots.size(); i-- > 0;) {
+    if (slots[i].self <= recordsAtLoad)
+      loaded.push_back(&slots[i]);
+    else if (!records.Add(slots[i].self, slots[i]))
+      return false;
+  }
+  std::sort(loaded.begin(), loaded.end(), [](const Record* a, const Record* b) { return a->self < b->self; });
+  for (const Record* slot : loaded)
+    if (!records.Add(slot->self, *slot)) return false;
+  return records.Finish();
 }
 
 std::string Replaced(std::string_view file) { return std::string(file) + " was replaced during the call"; }
@@ -62,14 +119,14 @@ std::string GameChangedSinceLoad(DoorContext& door, const LoadedGame& game) {
 
 bool WriteFleets(DoorContext& door, LoadedGame& game) {
   EmpireRecord& empire = game.player();
-  if (WriteSlots(door, game.fleets, empire.first_fleet, empire.last_fleet, kFleetFile)) return true;
+  if (WriteSlots(door, game.fleets, empire.first_fleet, empire.last_fleet, game.fleetRecordsAtLoad, kFleetFile)) return true;
   UnitsNotSaved(door, "fleets.dat", "Fleets.Dat", "Fleet");
   return false;
 }
 
 bool WriteStarbases(DoorContext& door, LoadedGame& game) {
   EmpireRecord& empire = game.player();
-  if (WriteSlots(door, game.bases, empire.first_base, empire.last_base, kStarbaseFile)) return true;
+  if (WriteSlots(door, game.bases, empire.first_base, empire.last_base, game.baseRecordsAtLoad, kStarbaseFile)) return true;
   UnitsNotSaved(door, "bases.dat", "Bases.Dat", "Base");
   return false;
 }
@@ -84,23 +141,31 @@ FleetRecord DeadFleet(const FleetRecord& removed) {
 }
 
 bool WriteRemovedFleets(DoorContext& door, LoadedGame& game) {
-  RecordFile<FleetRecord> records(door.dir, kFleetFile);
+  RecordWriter<FleetRecord> records(door.dir, kFleetFile);
+  bool ok = true;
   for (const FleetRecord& removed : game.removedFleets) {
     if (removed.self == 0) continue;
-    if (!records.Write(removed.self, DeadFleet(removed))) {
-      UnitsNotSaved(door, "fleets.dat", "Fleets.Dat", "Fleet");
-      return false;
+    if (!records.Add(removed.self, DeadFleet(removed))) {
+      ok = false;
+      break;
     }
+  }
+  if (!records.Finish()) ok = false;
+  if (!ok) {
+    UnitsNotSaved(door, "fleets.dat", "Fleets.Dat", "Fleet");
+    return false;
   }
   game.removedFleets.clear();
   return true;
 }
 
 bool WritePlanets(DoorContext& door, LoadedGame& game) {
-  RecordFile<PlanetRecord> records(door.dir, kPlanetFile);
-  for (int n = 1; n <= game.planetCount(); ++n) {
-    if (game.planet(n).owner != game.playerEmpire) continue;
-    if (records.Write(n, game.planet(n))) continue;
+  RecordWriter<PlanetRecord> records(door.dir, kPlanetFile);
+  bool ok = true;
+  for (int n = 1; n <= game.planetCount() && ok; ++n)
+    if (game.planet(n).owner == game.playerEmpire) ok = records.Add(n, game.planet(n));
+  if (!records.Finish()) ok = false;
+  if (!ok) {
     ErrorLog(door, "Unable to open file " + Quoted("planets.dat"));
     SendLine(door);
     SendLine(door, "Unable to open file " + Quoted("Planets.Dat") + ".   Please notify your sysop!");
@@ -115,17 +180,22 @@ bool WritePlanets(DoorContext& door, LoadedGame& game) {
 bool WriteEmpire(DoorContext& door, LoadedGame& game) {
   EmpireRecord& empire = game.player();
   empire.last_played_year = game.header.year;
-  RecordFile<EmpireRecord> records(door.dir, kEmpireFile);
-  EmpireRecord stored;
-  bool ok = records.Read(game.playerEmpire, stored);
+  // One handle for the read of the stored record and the write over it.
+  GameFile records = door.dir.OpenExisting(kEmpireFile);
+  std::array<uint8_t, EmpireRecord::kSize> bytes;
+  int64_t offset = RecordFile<EmpireRecord>::Offset(game.playerEmpire);
+  bool ok = records.ReadAt(offset, bytes);
   if (ok) {
+    EmpireRecord stored = EmpireRecord::Decode(bytes);
     // Other callers and maintenance add messages and reports during a call.
     empire.first_message = stored.first_message;
     empire.last_message = stored.last_message;
     empire.first_report = stored.first_report;
     empire.last_report = stored.last_report;
-    ok = records.Write(game.playerEmpire, empire);
+    auto encoded = empire.Encode();
+    ok = records.WriteAt(offset, encoded);
   }
+  if (!records.Close()) ok = false;
   if (ok) return true;
   ErrorLog(door, "Unable to re-open file " + Quoted("players.dat"));
   SendLine(door);

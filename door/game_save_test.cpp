@@ -1,5 +1,7 @@
 #include "door/game_save.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "door/game_test_fixture.h"
@@ -173,6 +175,81 @@ TEST(GameSave, LeftoverTokenTimesOutWithNothingWritten) {
       for (const char* tok : {kFleetsTok, kPlanetsTok, kBasesTok, kPlayerTok})
         EXPECT_EQ(f.call.dir.Exists(tok), std::string(tok) == leftover) << tok;
     }
+  }
+}
+
+}  // namespace
+}  // namespace va
+
+namespace va {
+namespace {
+
+// The file work of a load and a save through the game-directory seam: it
+// grows with the files touched, not with the caller's fleets and bases.
+TEST(GameLoadAndSave, FileOperationsDoNotGrowWithTheUnits) {
+  struct Case {
+    int units;  // extra fleets and starbases of empire 1
+  };
+  const Case cases[] = {{10}, {250}, {480}};
+  uint64_t first_load = 0, first_save = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    GameFixture f;
+    for (int i = 0; i < c.units; ++i) f.AppendFleetOnDisk(1, 3 + i);
+    EmpireRecord e = f.ReadEmpire(1);
+    std::vector<StarbaseRecord> bases;
+    VectorStore<StarbaseRecord> store(bases);
+    for (int i = 0; i < c.units; ++i) {
+      StarbaseRecord b;
+      b.owner = 1, b.base_id = static_cast<uint16_t>(i + 1), b.x = b.y = 2;
+      AppendUnit<StarbaseChain>(store, e, b);
+    }
+    f.Bases().ReplaceAll(bases);
+    f.Empires().Write(1, e);
+
+    uint64_t before = f.call.dir.system_calls();
+    f.LoadFiles();
+    uint64_t load = f.call.dir.system_calls() - before;
+    ASSERT_FALSE(f.call.s.call.doorClosing);
+    ASSERT_EQ(f.game.fleets.size(), static_cast<size_t>(c.units + 2));
+    ASSERT_EQ(f.game.bases.size(), static_cast<size_t>(c.units));
+    EXPECT_EQ(f.game.fleets.back().self, c.units + 3);
+    EXPECT_EQ(f.game.fleets.back().fleet_id, c.units + 2);
+
+    for (FleetRecord& fleet : f.game.fleets) fleet.roe = 3;
+    for (StarbaseRecord& base : f.game.bases) base.x = 9;
+    // One fleet merged away during the call.
+    f.game.removedFleets.push_back(f.game.fleets[1]);
+    f.game.fleets.erase(f.game.fleets.begin() + 1);
+    before = f.call.dir.system_calls();
+    ASSERT_EQ(SaveGame(f.call.s, f.game), SaveResult::kSaved);
+    uint64_t save = f.call.dir.system_calls() - before;
+
+    // What was saved is what the call held.
+    ChainWalk chain = f.FleetChainOf(1);
+    ASSERT_TRUE(chain.ok());
+    ASSERT_EQ(chain.records.size(), static_cast<size_t>(c.units + 1));
+    for (int k : chain.records) EXPECT_EQ(f.ReadFleet(k).roe, 3);
+    EXPECT_EQ(f.ReadFleet(2).fleet_id, 0);
+    auto base_store = f.Bases();
+    ChainWalk base_chain = CheckUnitChainStrict<StarbaseChain>(base_store, f.ReadEmpire(1), 1);
+    ASSERT_TRUE(base_chain.ok());
+    EXPECT_EQ(base_chain.records.size(), static_cast<size_t>(c.units));
+    StarbaseRecord last_base;
+    ASSERT_TRUE(base_store.Read(c.units, last_base));
+    EXPECT_EQ(last_base.x, 9);
+
+    // A handful per file and token (six files each way), whatever the units.
+    EXPECT_LT(load, 160u);
+    EXPECT_LT(save, 160u);
+    if (first_load == 0) {
+      first_load = load, first_save = save;
+    } else {
+      EXPECT_LE(load, first_load + 2);
+      EXPECT_LE(save, first_save + 2);
+    }
+    std::printf("units %d: load %llu, save %llu operations\n", c.units, static_cast<unsigned long long>(load),
+                static_cast<unsigned long long>(save));
   }
 }
 

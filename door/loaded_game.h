@@ -51,6 +51,10 @@ struct LoadedGame {
   FileIdentity planetsFile;
   FileIdentity fleetsFile;
   FileIdentity basesFile;
+  // Records in fleets.dat and bases.dat when the caller's chains were read
+  // (0 when not read): a slot numbered beyond them was appended in the call.
+  int fleetRecordsAtLoad = 0;
+  int baseRecordsAtLoad = 0;
 
   int empireCount() const { return static_cast<int>(empires.size()); }
   int planetCount() const { return static_cast<int>(planets.size()); }

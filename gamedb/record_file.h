@@ -49,12 +49,19 @@ class RecordFile {
     out.clear();
     std::vector<uint8_t> bytes;
     if (!dir_.ReadAll(name_, bytes)) return false;
+    out = DecodeAll(bytes);
+    return true;
+  }
+  // Every whole record of bytes read from such a file.
+  static std::vector<Record> DecodeAll(const std::vector<uint8_t>& bytes) {
+    std::vector<Record> out;
     size_t n = bytes.size() / Record::kSize;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i)
       out.push_back(Record::Decode(Bytes(bytes.data() + i * Record::kSize, Record::kSize)));
-    return true;
+    return out;
   }
+  static int64_t Offset(int k) { return static_cast<int64_t>(k - 1) * static_cast<int64_t>(Record::kSize); }
   // Replaces the whole file atomically.
   bool ReplaceAll(const std::vector<Record>& records) {
     std::vector<uint8_t> bytes;
@@ -67,7 +74,6 @@ class RecordFile {
   }
 
  private:
-  static int64_t Offset(int k) { return static_cast<int64_t>(k - 1) * static_cast<int64_t>(Record::kSize); }
   GameDir& dir_;
   std::string name_;
 };

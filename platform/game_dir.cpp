@@ -375,6 +375,22 @@ GameFile GameDir::OpenForUpdate(std::string_view name) {
   return GameFile(this, fd);
 }
 
+GameFile GameDir::OpenExisting(std::string_view name) {
+  std::string real;
+  int matches = Lookup(name, real);
+  if (matches != 1) {
+    if (matches == 0) last_error_ = std::string(name) + ": not found";
+    return GameFile();
+  }
+  Called();
+  int fd = open(Join(real).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    SetError("open");
+    return GameFile();
+  }
+  return GameFile(this, fd);
+}
+
 GameFile GameDir::OpenForAppend(std::string_view name) {
   std::string path = PathFor(name);
   if (path.empty()) return GameFile();

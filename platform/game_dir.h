@@ -91,6 +91,9 @@ class GameDir {
   // The file opened for reading and writing, created (lower case) when
   // absent; not open (last_error() set) when that fails.
   GameFile OpenForUpdate(std::string_view name);
+  // The file opened for reading and writing only when it exists; never
+  // created or truncated.
+  GameFile OpenExisting(std::string_view name);
   // The file opened for appending (every write lands at its end, beside
   // other programs' appends), created (lower case) when absent.
   GameFile OpenForAppend(std::string_view name);
