@@ -155,7 +155,7 @@ bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {
   uint8_t m = SightingMark(ctx, other, owner);
   bool intercepts = FleetIntercepts(f);
   if (!intercepts && m > kIdentified) return false;
-  if (!ctx.rng.PercentTest(RememberedFleetVisibility(o, g.work[other].record) * FleetWatchfulness(f) + 10.0 * m)) return false;
+  if (!ctx.rng.PercentTest(FleetVisibility(o) * FleetWatchfulness(f) + 10.0 * m)) return false;
 
   EncounterDecision d;
   if (Scouting(f)) {
@@ -211,7 +211,7 @@ void StarbaseWatches(RulesContext& ctx, int base_entry, int other) {
   uint8_t m = SightingMark(ctx, other, owner);
   if (m > kSighted) return;
   const WorkEntry& o = g.work[other];
-  double visibility = o.kind == WorkKind::kFleet ? RememberedFleetVisibility(g.FleetOf(o), o.record) : StarbaseVisibility();
+  double visibility = o.kind == WorkKind::kFleet ? FleetVisibility(g.FleetOf(o)) : StarbaseVisibility();
   if (!ctx.rng.PercentTest(visibility * StarbaseWatchfulness(b) + 10.0 * m)) return;
   RaiseSightingMark(ctx, other, owner, kIdentified);
   if (SkipReportFor(ctx, owner)) return;

@@ -1,8 +1,6 @@
 #include "rules/visibility.h"
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "rules/game_state.h"
 
@@ -35,60 +33,6 @@ double FleetVisibility(const FleetRecord& f) {
   if (FleetAtTarget(f) || f.mission == 0) v *= MissionVisibilityFactor(f.mission);
   v *= 1 + f.speed / 10.0;
   return v / 52;
-}
-
-namespace {
-
-// Every input of FleetVisibility; the depth by its bits.
-struct VisibilityInputs {
-  uint16_t ships[7];
-  uint8_t place[7];
-  uint8_t pad[3] = {};
-  uint64_t z_bits;
-};
-static_assert(sizeof(VisibilityInputs) == 32, "compared bytewise: no padding");
-
-VisibilityInputs InputsOf(const FleetRecord& f) {
-  VisibilityInputs k;
-  k.ships[0] = f.battleships;
-  k.ships[1] = f.etacs;
-  k.ships[2] = f.cruisers;
-  k.ships[3] = f.empty_transports;
-  k.ships[4] = f.loaded_transports;
-  k.ships[5] = f.destroyers;
-  k.ships[6] = f.scouts;
-  k.place[0] = f.x;
-  k.place[1] = f.y;
-  k.place[2] = f.target_x;
-  k.place[3] = f.target_y;
-  k.place[4] = f.target_z;
-  k.place[5] = f.mission;
-  k.place[6] = f.speed;
-  std::memcpy(&k.z_bits, &f.z, sizeof k.z_bits);
-  return k;
-}
-
-struct RememberedVisibility {
-  VisibilityInputs inputs;
-  double value = 0;
-  bool known = false;
-};
-
-}  // namespace
-
-double RememberedFleetVisibility(const FleetRecord& f, int record) {
-  // Keyed by all inputs, the memo is right whichever game the record
-  // belongs to.
-  static thread_local std::vector<RememberedVisibility> memo;
-  if (record < 1) return FleetVisibility(f);
-  if (static_cast<size_t>(record) > memo.size()) memo.resize(static_cast<size_t>(record) + 1024);
-  RememberedVisibility& r = memo[record - 1];
-  VisibilityInputs k = InputsOf(f);
-  if (r.known && std::memcmp(&r.inputs, &k, sizeof k) == 0) return r.value;
-  r.inputs = k;
-  r.value = FleetVisibility(f);
-  r.known = true;
-  return r.value;
 }
 
 double StarbaseVisibility() { return 90.0 / 52; }

@@ -21,10 +21,6 @@ double MissionVisibilityFactor(int mission);
 // never less visible than a smaller one.
 double FleetVisibility(const FleetRecord& fleet);
 double StarbaseVisibility();
-// The same value, remembered per fleet record (1-based) together with every
-// field it depends on, so that a fleet checked by many observers in a week
-// is computed once; any change to those fields recomputes it.
-double RememberedFleetVisibility(const FleetRecord& fleet, int record);
 
 double FleetWatchfulness(const FleetRecord& fleet);
 // 0 when the base is in transit (it makes no observations).

@@ -58,36 +58,6 @@ TEST(VisibilityTest, BigFleetsAreNeverLessVisible) {
   EXPECT_NEAR(FleetVisibility(mixed), std::sqrt(90.0 * 3000) / 52, 1e-9);
 }
 
-// The remembered value follows every field it depends on: a fleet record
-// changed between checks is never given its old visibility.
-TEST(VisibilityTest, RememberedValueFollowsEveryInput) {
-  using Change = void (*)(FleetRecord&);
-  const Change changes[] = {
-      [](FleetRecord& f) { f.battleships += 7; },      [](FleetRecord& f) { f.etacs += 1; },
-      [](FleetRecord& f) { f.cruisers += 3; },         [](FleetRecord& f) { f.empty_transports += 2; },
-      [](FleetRecord& f) { f.loaded_transports += 2; }, [](FleetRecord& f) { f.destroyers += 4; },
-      [](FleetRecord& f) { f.scouts += 9; },           [](FleetRecord& f) { f.z = 1; },
-      [](FleetRecord& f) { f.speed = 6; },             [](FleetRecord& f) { f.mission = 6; },
-      [](FleetRecord& f) { f.x = 9; },                 [](FleetRecord& f) { f.target_x = 9; },
-      [](FleetRecord& f) { f.target_y = 7; },          [](FleetRecord& f) { f.target_z = 1; },
-  };
-  for (size_t i = 0; i < std::size(changes); ++i) {
-    SCOPED_TRACE(i);
-    FleetRecord f = Fleet(10, 4, 2, 1, 0, 3, 0, true);
-    int record = static_cast<int>(i) + 1;
-    double before = FleetVisibility(f);
-    EXPECT_EQ(RememberedFleetVisibility(f, record), before);
-    changes[i](f);
-    double fresh = FleetVisibility(f);
-    ASSERT_NE(fresh, before);
-    EXPECT_EQ(RememberedFleetVisibility(f, record), fresh);
-    // Another record with other inputs does not disturb this one.
-    FleetRecord other = Fleet(1, 0, 0, 0, 1, 0, 2, true);
-    RememberedFleetVisibility(other, record + 100);
-    EXPECT_EQ(RememberedFleetVisibility(f, record), fresh);
-  }
-}
-
 TEST(VisibilityTest, WatchfulnessAndInterceptionByPost) {
   struct Case {
     const char* name;
