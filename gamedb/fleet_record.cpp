@@ -91,7 +91,6 @@ uint16_t FleetStrength(const FleetRecord& f) {
   return static_cast<uint16_t>(f.battleships * 21 + f.cruisers * 7 + f.destroyers * 2);
 }
 
-int RoundedDepth(double z) { return z >= 0.5 ? 1 : 0; }
 
 FleetRecord NewFleetInSystem(int owner, uint8_t x, uint8_t y) {
   FleetRecord f;

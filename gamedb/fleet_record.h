@@ -67,7 +67,7 @@ uint16_t FleetStrength(const FleetRecord& fleet);
 
 // A unit is inside the star system of its sector when its depth z rounds to
 // 1 (z at least 0.5), else in the sector's open space.
-int RoundedDepth(double z);
+inline int RoundedDepth(double z) { return z >= 0.5 ? 1 : 0; }
 inline bool InSystem(double z) { return RoundedDepth(z) == 1; }
 
 }  // namespace va

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <random>
+#include <limits>
 
 namespace va {
 namespace {
@@ -82,6 +85,30 @@ TEST(Real48Test, StorableFractionStaysBelowOneOnceStored) {
     EXPECT_EQ(Real48ToDouble(DoubleToReal48(got)), got) << c.fraction;  // stored exactly
     EXPECT_LT(Real48ToDouble(DoubleToReal48(got)), 1.0) << c.fraction;
   }
+}
+
+// The stored fraction is the value a round trip through the six bytes
+// gives, for ties, carries, tiny and large values and many random ones.
+TEST(Real48Test, StorableFractionIsTheRoundTrip) {
+  auto round_trip = [](double f) {
+    double stored = Real48ToDouble(DoubleToReal48(f));
+    return stored >= 1.0 ? 1.0 - std::ldexp(1.0, -40) : stored;
+  };
+  std::vector<double> values = {
+      0.1, 0.3, 0.7, 0.999, 1e-30, 1e-40, 1e-300, 3e38, 1e300, 12.75, 255.5,
+      0.5 + std::ldexp(1.0, -41),                          // a tie: rounds up
+      0.5 + std::ldexp(1.0, -41) - std::ldexp(1.0, -53),   // just below a tie
+      0.75 + std::ldexp(3.0, -42),                         // an odd tie
+      1.0 - std::ldexp(1.0, -41),                          // carries into the exponent
+      std::ldexp(1.0, -120) * 1.3, std::ldexp(1.0, -121) * 1.7, std::ldexp(1.0, 120) * 1.9,
+      std::ldexp(1.0, 121) * 1.1, std::numeric_limits<double>::denorm_min(),
+      std::numeric_limits<double>::infinity(),
+  };
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) values.push_back(unit(gen));
+  for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(unit(gen), static_cast<int>(gen() % 260) - 130));
+  for (double v : values) EXPECT_EQ(StorableFraction(v), round_trip(v)) << v;
 }
 
 }  // namespace

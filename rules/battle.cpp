@@ -368,7 +368,7 @@ namespace va {
 int FindEscortEntry(GameState& g, int base_entry) {
   const WorkEntry& b = g.work[base_entry];
   const StarbaseRecord& base = g.BaseOf(b);
-  for (int j : g.places.At(b.x, b.y, b.in_system)) {
+  for (int j : g.places.View(b.x, b.y, b.in_system)) {
     const WorkEntry& w = g.work[j];
     if (!w.alive || w.kind != WorkKind::kFleet || w.owner != b.owner) continue;
     const FleetRecord& f = g.FleetOf(w);
@@ -381,7 +381,7 @@ int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
   const WorkEntry& w = g.work[fleet_entry];
   const FleetRecord& f = g.FleetOf(w);
   if (f.mission != 4 || f.speed != 0) return -1;
-  for (int j : g.places.At(w.x, w.y, w.in_system)) {
+  for (int j : g.places.View(w.x, w.y, w.in_system)) {
     const WorkEntry& b = g.work[j];
     if (b.alive && b.kind == WorkKind::kStarbase && b.owner == w.owner && b.number == f.target_id) return j;
   }

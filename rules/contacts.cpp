@@ -16,7 +16,10 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
   if (!me.alive || me.kind == WorkKind::kIpbm) return false;
   if (me.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(me))) return false;
 
-  std::vector<int> here = g.places.At(me.x, me.y, me.in_system);
+  // A battle may kill entries of this place, so the loop walks a copy; the
+  // buffer is kept between calls (contacts never nest) to spare allocations.
+  static thread_local std::vector<int> here;
+  g.places.CopyAt(me.x, me.y, me.in_system, here);
   for (int j : here) {
     if (!g.work[entry_index].alive) break;
     if (j == entry_index) continue;

@@ -39,6 +39,17 @@ std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
   return it->second;
 }
 
+const std::vector<int>& PlaceIndex::View(int x, int y, bool in_system) const {
+  static const std::vector<int> kNone;
+  auto it = buckets_.find(Key(x, y, in_system));
+  return it == buckets_.end() ? kNone : it->second;
+}
+
+void PlaceIndex::CopyAt(int x, int y, bool in_system, std::vector<int>& out) const {
+  const std::vector<int>& v = View(x, y, in_system);
+  out.assign(v.begin(), v.end());
+}
+
 void GameState::IndexPlanets() {
   int s = MapSize();
   planet_at_.assign(static_cast<size_t>(s + 1) * (s + 1), 0);

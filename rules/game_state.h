@@ -59,6 +59,11 @@ class PlaceIndex {
   void Add(int index, const WorkEntry& entry);
   // Indices of the live entries at the place, in work-list order.
   std::vector<int> At(int x, int y, bool in_system) const;
+  // The same list without a copy: valid only until the index next changes,
+  // so only for loops that move and kill nothing.
+  const std::vector<int>& View(int x, int y, bool in_system) const;
+  // The list copied into `out`, reusing its storage.
+  void CopyAt(int x, int y, bool in_system, std::vector<int>& out) const;
 
  private:
   static uint32_t Key(int x, int y, bool in_system) {

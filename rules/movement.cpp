@@ -59,7 +59,7 @@ int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord&
     // Only a guard standing at the base's place can be its escort: those
     // are the place's entries (in work-list order, so the first one found
     // is the earliest), each a live fleet of the owner's chain.
-    for (int i : game.places.At(be.x, be.y, be.in_system)) {
+    for (int i : game.places.View(be.x, be.y, be.in_system)) {
       const WorkEntry& w = game.work[i];
       if (w.kind != WorkKind::kFleet || !w.alive || w.owner != be.owner) continue;
       if (game.EntryOfFleetRecord(w.record) != i) continue;

@@ -44,6 +44,14 @@ std::string BaseDesignation(int entry) { return "BS-" + std::to_string(entry + 1
 
 namespace {
 
+// Only player-controlled empires keep reports; for the others the text is
+// never composed. Leaves the composer as a delivery would: a new report.
+bool SkipReportFor(RulesContext& ctx, int empire) {
+  if (ctx.game.Empire(empire).ownership == kPlayer) return false;
+  ctx.report.Start();
+  return true;
+}
+
 std::string EmpireOf(RulesContext& ctx, int empire) { return EmpireNameText(ctx.game.Empire(empire), empire); }
 
 std::string AlienFleetText(RulesContext& ctx, const FleetRecord& o) {
@@ -55,6 +63,7 @@ void FleetSightingReport(RulesContext& ctx, int mover, int other, bool closing) 
   GameState& g = ctx.game;
   const FleetRecord& f = g.FleetOf(g.work[mover]);
   const FleetRecord& o = g.FleetOf(g.work[other]);
+  if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
   ctx.report.FleetHeading(f);
   ctx.report.Append("Sensor contact shows an alien fleet in " + PlaceOpen(o.x, o.y, o.z) + ") traveling at " +
@@ -71,6 +80,13 @@ EncounterDecision FleetIdentificationReport(RulesContext& ctx, int mover, int ot
   const FleetRecord& f = g.FleetOf(g.work[mover]);
   const FleetRecord& o = g.FleetOf(g.work[other]);
   int owner = f.owner;
+  if (SkipReportFor(ctx, owner)) {
+    // The decision still runs: it draws numbers and may change orders.
+    RaiseSightingMark(ctx, other, owner, kIdentified);
+    EncounterDecision d = DecideAboutFleet(ctx, mover, other, kDecisionReported);
+    ctx.report.Start();
+    return d;
+  }
   ctx.report.Start();
   ctx.report.FleetHeading(f);
   ctx.report.Append(mark == kSighted ? "We have identified previously reported sighting " + FleetDesignation(other) + " as "
@@ -88,6 +104,7 @@ void BaseSightingReport(RulesContext& ctx, int mover, int base_entry, bool closi
   GameState& g = ctx.game;
   const FleetRecord& f = g.FleetOf(g.work[mover]);
   const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
+  if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
   ctx.report.FleetHeading(f);
   ctx.report.Append("Sensor contact shows an alien starbase in " + PlaceOpen(b.x, b.y, b.z) + ") " +
@@ -106,6 +123,12 @@ EncounterDecision BaseIdentificationReport(RulesContext& ctx, int mover, int bas
   const FleetRecord& f = g.FleetOf(g.work[mover]);
   const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
   int owner = f.owner;
+  if (SkipReportFor(ctx, owner)) {
+    RaiseSightingMark(ctx, base_entry, owner, kIdentified);
+    EncounterDecision d = DecideAboutStarbase(ctx, mover, base_entry, kDecisionReported);
+    ctx.report.Start();
+    return d;
+  }
   ctx.report.Start();
   ctx.report.FleetHeading(f);
   ctx.report.Append(mark == kSighted ? "We have identified previously reported starbase sighting " +
@@ -191,6 +214,7 @@ void StarbaseWatches(RulesContext& ctx, int base_entry, int other) {
   double visibility = o.kind == WorkKind::kFleet ? FleetVisibility(g.FleetOf(o)) : StarbaseVisibility();
   if (!ctx.rng.PercentTest(visibility * StarbaseWatchfulness(b) + 10.0 * m)) return;
   RaiseSightingMark(ctx, other, owner, kIdentified);
+  if (SkipReportFor(ctx, owner)) return;
 
   const EmpireRecord& empire = g.Empire(owner);
   bool enemy = o.owner <= 25 && empire.enemy[o.owner];
