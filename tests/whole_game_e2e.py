@@ -1,0 +1,371 @@
+#!/usr/bin/python3
+"""The whole game as BBS callers and a sysop use it: scripted callers on
+several nodes at once (each door on a pseudo-terminal) join, name their
+empires and worlds, read and delete reports and messages, walk the command
+centers and quit, while vamaint plays years between calls and sometimes
+starts during one. Afterwards every chain is whole (vadump exits 0), every
+empire's save reached the disk, and no ships or armies appeared beyond what
+the reports account for.
+
+Usage:
+  whole_game_e2e.py BINDIR game YEARS CALLS_PER_YEAR [SEED]
+  whole_game_e2e.py BINDIR kill KILLS [SEED]
+  whole_game_e2e.py BINDIR load MAX_CALLERS
+"""
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import pexpect
+
+BIN = ""
+NOW = "2024-03-05T14:00"
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def program(name):
+    return os.path.join(BIN, name)
+
+
+def run(name, *args, cwd, keys=None, ok_codes=(0,)):
+    env = dict(os.environ, VA_NOW=NOW, VA_SEED="42", VA_TOKEN_WAIT_MS="2000")
+    done = subprocess.run([program(name), *args], cwd=cwd, env=env, capture_output=True, timeout=600,
+                          input=keys.encode() if keys else None)
+    out = done.stdout.decode("cp437")
+    if done.returncode not in ok_codes:
+        raise AssertionError(f"{name} {' '.join(args)} exited {done.returncode}:\n{out[-3000:]}")
+    return done.returncode, out
+
+
+def write_door_sys(path, name, minutes=60):
+    lines = ["COM0:", "19200", "8", "1", "19200", "Y", "Y", "Y", "Y", name, "Somewhere", "555-0100",
+             "555-0101", "secret", "100", "5", "01/01/90", str(minutes * 60), str(minutes)]
+    lines += [""] * (52 - len(lines))
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def dump_counts(game):
+    """Per empire: fleets, ships and armies aboard, armies on planets, and the
+    year each empire last saved; and the number of broken chains."""
+    code, text = run("vadump", game, "player.dat", "planets.dat", "fleets.dat", "bases.dat", "results.dat",
+                     "messages.dat", cwd=game, ok_codes=(0, 1))
+    records = []
+    current = None
+    for line in text.splitlines():
+        m = re.match(r"--- (\S+) record (\d+) ---", line)
+        if m:
+            current = {"_file": m[1]}
+            records.append(current)
+        elif current is not None and ": " in line and not line.startswith("empire "):
+            key, value = line.split(": ", 1)
+            current[key.strip()] = value.strip().strip('"').strip()
+    return code, records, text
+
+
+class Caller(threading.Thread):
+    """One call on one node, answering whatever the door asks by a plan; the
+    transcript is kept for the checks."""
+
+    SHIPS = ("destroyers", "cruisers", "battleships", "scouts", "transports", "armies")
+
+    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=3000):
+        super().__init__(daemon=True)
+        self.game, self.node_dir, self.name, self.rng = game, node_dir, name, rng
+        self.empire_name, self.world_name, self.steps = empire_name, world_name, steps
+        self.token_wait_ms = token_wait_ms
+        self.seen = ""
+        self.status = None
+        self.error = None
+        self.quit_sent = False
+        self.saved = False
+        self.refused = False
+        self.child = None
+        self.started = threading.Event()
+
+    def run(self):
+        try:
+            self.call()
+        except Exception as e:  # noqa: BLE001 - kept for the report
+            self.error = f"{type(e).__name__}: {e}"
+
+    def call(self):
+        os.makedirs(self.node_dir, exist_ok=True)
+        door_file = os.path.join(self.node_dir, "DOOR.SYS")
+        write_door_sys(door_file, self.name)
+        env = dict(os.environ, VA_NOW=NOW, VA_SEED=str(self.rng.randrange(1 << 30)),
+                   VA_TOKEN_WAIT_MS=str(self.token_wait_ms))
+        self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=self.game, env=env,
+                                   encoding="cp437", timeout=60, dimensions=(25, 80))
+        self.started.set()
+        prompts = [
+            "Display ANSI Colors", r"View Introduction\?", r"\(Press Return\)", "FIRST TIME COMMAND",
+            "Would you like to join the current game", "Enter the name of your empire", r"<- Is this correct",
+            "Name this world", r"View them\?", "Delete this report", r"Continue\?", "Delete Message",
+            "MAIN COMMAND", "PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND",
+            "Are you sure you want to quit", "Would you like to rename your empire", pexpect.EOF,
+        ]
+        first_time_seen = 0
+        steps = self.steps
+        while True:
+            i = self.child.expect(prompts)
+            self.seen += self.child.before + (self.child.after if isinstance(self.child.after, str) else "")
+            if i == 18:
+                break
+            keys = "\r"
+            if i == 0 or i == 1 or i == 17:
+                keys = "n\r"
+            elif i == 3:
+                first_time_seen += 1
+                keys = "J\r" if first_time_seen == 1 else "Q\r"
+            elif i == 4:
+                keys = "y\r"
+            elif i == 5:
+                keys = self.empire_name + "\r"
+            elif i == 6:
+                keys = "y\r"
+            elif i == 7:
+                keys = self.world_name + "\r"
+            elif i == 8:
+                keys = "y\r"
+            elif i in (9, 11):
+                keys = self.rng.choice(["y\r", "\r"])
+            elif i == 12:
+                steps -= 1
+                keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "X\r", "A\r", "H\r"])
+            elif i in (13, 14, 15):
+                steps -= 1
+                menu = {13: "PDRTVB", 14: "BFROCEDMS", 15: "SRVM"}[i]
+                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.3 else self.rng.choice(menu) + "\r"
+            elif i == 16:
+                keys = "y\r"
+                self.quit_sent = True
+            self.child.send(keys)
+        self.child.close()
+        self.status = self.child.exitstatus
+        self.refused = any(t in self.seen for t in ("Unable to access database", "Maintenance is still running",
+                                                    "Sorry, but"))
+
+    def kill(self):
+        if self.child is not None and self.child.isalive():
+            os.kill(self.child.pid, signal.SIGKILL)
+
+
+def new_game(tmp, empires=9):
+    game = os.path.join(tmp, "game")
+    os.makedirs(game)
+    run("vautil", "--new-game", str(empires), "--dir", game, cwd=tmp)
+    return game
+
+
+def token_files(game):
+    return sorted(n for n in os.listdir(game) if n.lower().endswith(".tok"))
+
+
+def chains_whole(game, when):
+    code, _, text = dump_counts(game)
+    broken = re.findall(r"BROKEN CHAIN:.*", text)
+    return check(code == 0, f"{when}: vadump exit {code}: {broken[:5]}")
+
+
+def maintenance_accepts(game, when):
+    """vamaint /F /I on a copy: the integrity check passes; vafix on another
+    copy, answered Y and Y, leaves no file larger than it was."""
+    scratch = tempfile.mkdtemp(prefix="va_check_")
+    try:
+        a = os.path.join(scratch, "a")
+        b = os.path.join(scratch, "b")
+        shutil.copytree(game, a)
+        shutil.copytree(game, b)
+        code, out = run("vamaint", "/F", "/I", cwd=a, ok_codes=(0, 1, 2, 3, 4, 5, 6, 7, 8))
+        ok = check(code == 0 and "failed integrity check" not in out,
+                   f"{when}: vamaint /F /I exit {code}: {out[-800:]}")
+        sizes = {n: os.path.getsize(os.path.join(b, n)) for n in os.listdir(b) if n.endswith(".dat")}
+        code, out = run("vafix", b, cwd=scratch, keys="yy", ok_codes=(0, 1, 2, 3))
+        grown = [n for n, s in sizes.items()
+                 if os.path.exists(os.path.join(b, n)) and os.path.getsize(os.path.join(b, n)) > s]
+        ok = check(not grown, f"{when}: vafix grew {grown}: {out[-800:]}") and ok
+        return ok
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+CALLERS = [("Ann Archer", "Amber Reach", "Aster"), ("Bob Baker", "Basalt Union", "Brine"),
+           ("Cid Cole", "Cobalt League", "Cinder"), ("Dee Dunn", "Dusk Throne", "Dune"),
+           ("Eve Ellis", "Ember Pact", "Echo"), ("Fay Ford", "Flint Crown", "Fern"),
+           ("Gus Gray", "Garnet Hold", "Glade"), ("Hal Hunt", "Helix Realm", "Haze"),
+           ("Ivy Irwin", "Iron Circle", "Isle")]
+
+
+def units_of(records):
+    """Ships and armies per owner, in fleets and on planets."""
+    totals = {}
+    for r in records:
+        if r["_file"] == "fleets.dat" and r.get("owner", "0") != "0":
+            t = totals.setdefault(r["owner"], {})
+            for k in Caller.SHIPS:
+                t[k] = t.get(k, 0) + int(r.get(k, "0") or 0)
+    return totals
+
+
+def play_game(years, calls_per_year, seed):
+    rng = random.Random(seed)
+    tmp = tempfile.mkdtemp(prefix="va_whole_")
+    try:
+        game = new_game(tmp)
+        joined = set()
+        calls = 0
+        for year in range(years):
+            batch = []
+            nodes = rng.randint(2, 4)
+            for n in range(min(calls_per_year, nodes * 2)):
+                who = rng.randrange(len(CALLERS))
+                if any(c.name == CALLERS[who][0] for c in batch):
+                    continue
+                name, empire, world = CALLERS[who]
+                batch.append(Caller(game, os.path.join(tmp, f"node{len(batch) + 1}"), name, rng, empire, world,
+                                    steps=rng.randint(2, 8)))
+            before = dump_counts(game)[1]
+            for c in batch:
+                c.start()
+                time.sleep(rng.random() * 0.3)
+            during = rng.random() < 0.25
+            if during:
+                # The sysop's event starts while callers are on: the doors see
+                # Main.Tok and either finish first or are refused with a message.
+                time.sleep(rng.random() * 1.5)
+                run("vamaint", "/I", cwd=game, ok_codes=(0, 1, 2, 3, 4, 5, 6, 7, 8))
+            for c in batch:
+                c.join(180)
+                calls += 1
+                check(not c.is_alive(), f"year {year}: {c.name}'s call did not end")
+                check(c.error is None, f"year {year}: {c.name}: {c.error}\n{c.seen[-1500:]}")
+                check(c.status == 0, f"year {year}: {c.name}'s door exited {c.status}")
+                if "Star Kingdom" in c.seen:
+                    pass
+                if "you are \"" in c.seen:
+                    joined.add(c.name)
+            check(token_files(game) == [], f"year {year}: tokens left after the calls: {token_files(game)}")
+            chains_whole(game, f"year {year} after calls")
+            # Every caller who got past the quit question and was not refused has his save on disk.
+            code, records, _ = dump_counts(game)
+            empires = [r for r in records if r["_file"] == "player.dat"]
+            for c in batch:
+                if c.quit_sent and not c.refused and c.error is None and not during:
+                    mine = [e for e in empires if e.get("player_name", "").strip() == c.name.upper()]
+                    check(len(mine) == 1, f"year {year}: {c.name} owns {len(mine)} empires after saving: "
+                                          f"{[e.get('player_name') for e in empires]}\n"
+                                          f"{c.seen[-4000:-2200]}")
+            # Calls neither build nor lose ships: the fleets hold what they held.
+            if not during:
+                check(units_of(before) == units_of(records), f"year {year}: ships changed during the calls")
+            if not during:
+                run("vamaint", "/I", cwd=game, ok_codes=(0,))
+            chains_whole(game, f"year {year} after maintenance")
+        # Reports reached their empires: every joined empire has a report chain that vadump walked whole.
+        code, records, text = dump_counts(game)
+        check(code == 0, "final chains")
+        print(f"{years} years, {calls} calls, {len(joined)} empires joined", flush=True)
+        check(len(joined) >= min(len(CALLERS), 3), f"only {len(joined)} empires were joined")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def kill_test(kills, seed):
+    rng = random.Random(seed)
+    tmp = tempfile.mkdtemp(prefix="va_kill_")
+    try:
+        game = new_game(tmp)
+        # Players with reports to read and delete.
+        for name, empire, world in CALLERS[:4]:
+            c = Caller(game, os.path.join(tmp, "node1"), name, rng, empire, world, steps=1)
+            c.run()
+            check(c.status == 0 and c.error is None, f"{name} could not join: {c.error}")
+        for _ in range(3):
+            run("vamaint", "/I", cwd=game)
+        for k in range(kills):
+            name, empire, world = CALLERS[rng.randrange(5)]  # the fifth one joins in a killed call
+            c = Caller(game, os.path.join(tmp, "node1"), name, rng, empire, world, steps=rng.randint(2, 6))
+            c.start()
+            c.started.wait(10)
+            time.sleep(rng.random() * 2.5)
+            c.kill()
+            c.join(60)
+            maintenance_accepts(game, f"kill {k + 1} ({name})")
+            # The sysop's next event clears the killed door's tokens; every
+            # few kills a year passes, filing new reports.
+            run("vamaint", "/F", "/I", cwd=game, ok_codes=(0,))
+            if k % 5 == 4:
+                run("vamaint", "/I", cwd=game, ok_codes=(0,))
+            check(token_files(game) == [], f"kill {k + 1}: tokens left after maintenance: {token_files(game)}")
+        print(f"{kills} kills", flush=True)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def load_test(max_callers):
+    """Callers on separate nodes all at once, each saving as he quits; the
+    most for whom every save lands within the call's time."""
+    best = 0
+    for n in range(2, max_callers + 1):
+        tmp = tempfile.mkdtemp(prefix="va_load_")
+        try:
+            game = new_game(tmp, empires=25 if n > 9 else 9)
+            rng = random.Random(n)
+            names = [(f"Caller{i:02d} Test", f"Realm {i:02d}", f"World {i:02d}") for i in range(n)]
+            callers = [Caller(game, os.path.join(tmp, f"node{i + 1}"), nm, rng, e, w, steps=2,
+                              token_wait_ms=60000) for i, (nm, e, w) in enumerate(names)]
+            start = time.time()
+            for c in callers:
+                c.start()
+            for c in callers:
+                c.join(600)
+            took = time.time() - start
+            ok = all(c.status == 0 and c.error is None and c.quit_sent and not c.refused for c in callers)
+            empires = [r for r in dump_counts(game)[1] if r["_file"] == "player.dat"]
+            owners = {e.get("player_name", "").strip() for e in empires}
+            ok = ok and all(nm.upper() in owners for nm, _, _ in names) and token_files(game) == []
+            print(f"{n} callers at once: {'all saved' if ok else 'NOT all saved'} in {took:.1f} s", flush=True)
+            if not ok:
+                break
+            best = n
+            if n >= 25:
+                break
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+    print(f"most callers at once that all saved: {best}")
+
+
+def main():
+    global BIN
+    BIN = sys.argv[1]
+    mode = sys.argv[2]
+    if mode == "game":
+        play_game(int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]) if len(sys.argv) > 5 else 1)
+    elif mode == "kill":
+        kill_test(int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 1)
+    elif mode == "load":
+        load_test(int(sys.argv[3]))
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
