@@ -83,7 +83,7 @@ class Caller(threading.Thread):
 
     SHIPS = ("destroyers", "cruisers", "battleships", "scouts", "transports", "armies")
 
-    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=3000):
+    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=300):
         super().__init__(daemon=True)
         self.game, self.node_dir, self.name, self.rng = game, node_dir, name, rng
         self.empire_name, self.world_name, self.steps = empire_name, world_name, steps
@@ -107,8 +107,9 @@ class Caller(threading.Thread):
         os.makedirs(self.node_dir, exist_ok=True)
         door_file = os.path.join(self.node_dir, "DOOR.SYS")
         write_door_sys(door_file, self.name)
-        env = dict(os.environ, VA_NOW=NOW, VA_SEED=str(self.rng.randrange(1 << 30)),
-                   VA_TOKEN_WAIT_MS=str(self.token_wait_ms))
+        env = dict(os.environ, VA_NOW=NOW, VA_SEED=str(self.rng.randrange(1 << 30)))
+        if self.token_wait_ms is not None:  # None: the door's own pause between tries
+            env["VA_TOKEN_WAIT_MS"] = str(self.token_wait_ms)
         self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=self.game, env=env,
                                    encoding="cp437", timeout=60, dimensions=(25, 80))
         self.started.set()
@@ -131,7 +132,10 @@ class Caller(threading.Thread):
                 keys = "n\r"
             elif i == 3:
                 first_time_seen += 1
-                keys = "J\r" if first_time_seen == 1 else "Q\r"
+                # An empire taken on another node while this caller chose a
+                # name: he tries again, as a player would.
+                retry = first_time_seen <= 12 and "was taken while you were choosing" in self.seen
+                keys = "J\r" if first_time_seen == 1 or retry else "Q\r"
             elif i == 4:
                 keys = "y\r"
             elif i == 5:
@@ -158,7 +162,8 @@ class Caller(threading.Thread):
         self.child.close()
         self.status = self.child.exitstatus
         self.refused = any(t in self.seen for t in ("Unable to access database", "Maintenance is still running",
-                                                    "Sorry, but"))
+                                                    "Sorry, but you already rule")) or (
+            "FIRST TIME COMMAND" in self.seen.rsplit("Are you sure you want to quit", 1)[0][-400:])
 
     def kill(self):
         if self.child is not None and self.child.isalive():
@@ -328,7 +333,7 @@ def load_test(max_callers):
             rng = random.Random(n)
             names = [(f"Caller{i:02d} Test", f"Realm {i:02d}", f"World {i:02d}") for i in range(n)]
             callers = [Caller(game, os.path.join(tmp, f"node{i + 1}"), nm, rng, e, w, steps=2,
-                              token_wait_ms=60000) for i, (nm, e, w) in enumerate(names)]
+                              token_wait_ms=None) for i, (nm, e, w) in enumerate(names)]
             start = time.time()
             for c in callers:
                 c.start()
@@ -341,6 +346,10 @@ def load_test(max_callers):
             ok = ok and all(nm.upper() in owners for nm, _, _ in names) and token_files(game) == []
             print(f"{n} callers at once: {'all saved' if ok else 'NOT all saved'} in {took:.1f} s", flush=True)
             if not ok:
+                for c in callers:
+                    if c.status != 0 or c.error or not c.quit_sent or c.refused or c.name.upper() not in owners:
+                        print(f"  {c.name}: exit {c.status}, error {c.error}, refused {c.refused}:\n{c.seen[-600:]}")
+                        break
                 break
             best = n
             if n >= 25:
