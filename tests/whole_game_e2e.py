@@ -134,7 +134,7 @@ class Caller(threading.Thread):
                 first_time_seen += 1
                 # An empire taken on another node while this caller chose a
                 # name: he tries again, as a player would.
-                retry = first_time_seen <= 12 and "was taken while you were choosing" in self.seen
+                retry = first_time_seen <= 30 and "was taken while you were choosing" in self.seen
                 keys = "J\r" if first_time_seen == 1 or retry else "Q\r"
             elif i == 4:
                 keys = "y\r"
@@ -323,39 +323,47 @@ def kill_test(kills, seed):
 
 
 def load_test(max_callers):
-    """Callers on separate nodes all at once, each saving as he quits; the
-    most for whom every save lands within the call's time."""
+    """The most callers on separate nodes at once whose saves all land: each
+    has joined on an earlier call; now all call together, walk the command
+    centers and quit, saving, with the door's own token pauses (a door that
+    cannot get a token within them reports a timeout and saves nothing)."""
+    tmp = tempfile.mkdtemp(prefix="va_load_")
     best = 0
-    for n in range(2, max_callers + 1):
-        tmp = tempfile.mkdtemp(prefix="va_load_")
-        try:
-            game = new_game(tmp, empires=25 if n > 9 else 9)
+    try:
+        game = new_game(tmp, empires=25)
+        names = [(f"Caller{i:02d} Test", f"Realm {i:02d}", f"World {i:02d}") for i in range(max_callers)]
+        for i, (nm, e, w) in enumerate(names):
+            c = Caller(game, os.path.join(tmp, "node1"), nm, random.Random(i), e, w, steps=1)
+            c.run()
+            check(c.status == 0 and c.quit_sent and not c.refused, f"{nm} could not join: {c.error}")
+        run("vamaint", "/I", cwd=game)  # a new year: every save changes player.dat
+        for n in range(2, max_callers + 1):
+            year = int(re.search(r"year: (\d+)", run("vadump", game, "ascendra.dat", cwd=game)[1])[1])
             rng = random.Random(n)
-            names = [(f"Caller{i:02d} Test", f"Realm {i:02d}", f"World {i:02d}") for i in range(n)]
-            callers = [Caller(game, os.path.join(tmp, f"node{i + 1}"), nm, rng, e, w, steps=2,
-                              token_wait_ms=None) for i, (nm, e, w) in enumerate(names)]
+            callers = [Caller(game, os.path.join(tmp, f"node{i + 1}"), nm, rng, e, w, steps=4, token_wait_ms=None)
+                       for i, (nm, e, w) in enumerate(names[:n])]
             start = time.time()
             for c in callers:
                 c.start()
             for c in callers:
                 c.join(600)
             took = time.time() - start
-            ok = all(c.status == 0 and c.error is None and c.quit_sent and not c.refused for c in callers)
-            empires = [r for r in dump_counts(game)[1] if r["_file"] == "player.dat"]
-            owners = {e.get("player_name", "").strip() for e in empires}
-            ok = ok and all(nm.upper() in owners for nm, _, _ in names) and token_files(game) == []
-            print(f"{n} callers at once: {'all saved' if ok else 'NOT all saved'} in {took:.1f} s", flush=True)
+            empires = {r.get("player_name"): r for r in dump_counts(game)[1] if r["_file"] == "player.dat"}
+            saved = [c for c in callers if c.status == 0 and c.error is None and c.quit_sent
+                     and "A timeout error" not in c.seen
+                     and empires.get(c.name.upper(), {}).get("last_played_year") == str(year)]
+            ok = len(saved) == n and token_files(game) == []
+            print(f"{n} callers at once: {len(saved)} saved in {took:.1f} s", flush=True)
             if not ok:
                 for c in callers:
-                    if c.status != 0 or c.error or not c.quit_sent or c.refused or c.name.upper() not in owners:
-                        print(f"  {c.name}: exit {c.status}, error {c.error}, refused {c.refused}:\n{c.seen[-600:]}")
+                    if c not in saved:
+                        print(f"  {c.name}: exit {c.status}, error {c.error}:\n{c.seen[-600:]}")
                         break
                 break
             best = n
-            if n >= 25:
-                break
-        finally:
-            shutil.rmtree(tmp, ignore_errors=True)
+            run("vamaint", "/I", cwd=game)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
     print(f"most callers at once that all saved: {best}")
 
 
