@@ -46,9 +46,7 @@ struct TerminalState {
   std::string escape;        // the sequence being collected, from ESC
   bool collecting = false;
   bool inChat = false;
-  bool desqviewPresent = false;
   int getKeyDepth = 0;
-  bool colourDisplay = true;  // the local screen shows colours
 
   // Colour layer.
   bool ansiColors = false;

@@ -1,6 +1,5 @@
 #include "door/game_load.h"
 
-#include <cmath>
 #include <string>
 
 #include "door/player_entry.h"
@@ -163,7 +162,7 @@ void DropStaleEscorts(LoadedGame& game) {
     for (const FleetRecord& fleet : game.fleets) {
       if (fleet.fleet_id != base.escort_fleet_id) continue;
       guarded = fleet.mission == kMissionGuardStarbase && fleet.x == base.x && fleet.y == base.y &&
-                std::lround(fleet.z) == std::lround(base.z) && fleet.target_id == base.base_id;
+                RoundedDepth(fleet.z) == RoundedDepth(base.z) && fleet.target_id == base.base_id;
       break;
     }
     if (!guarded) base.escort_fleet_id = 0;

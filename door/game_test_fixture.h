@@ -15,6 +15,7 @@
 #include "gamedb/text_records.h"
 #include "gamedb/tokens.h"
 #include "gamedb/vocabulary.h"
+#include "tests/support/game_builder.h"
 
 namespace va {
 
@@ -38,42 +39,31 @@ struct GameFixture {
   }
 
   void WriteGame() {
-    GameHeader header;
-    header.year = 3004;
-    header.empire_count = 4;
-    Header().ReplaceAll({header});
-
-    std::vector<EmpireRecord> empires(4);
+    test::GameBuilder g(4, 3004);
     for (int e = 1; e <= 4; ++e) {
-      empires[e - 1].planet_count = 1;
-      empires[e - 1].total_production = 100;
+      g.Empire(e).planet_count = 1;
+      g.Empire(e).total_production = 100;
     }
-    empires[0].ownership = kPlayer;
-    empires[0].player_name = PadRight("JANE DOE", 25);
-    empires[0].empire_name = "Jane's Realm";
-    empires[0].last_played_year = 3003;
-    empires[0].tax_rate = 40;
-    std::vector<PlanetRecord> planets(20);
+    g.Player(1, "JANE DOE", "Jane's Realm");
+    g.Empire(1).last_played_year = 3003;
+    g.Empire(1).tax_rate = 40;
     for (int n = 1; n <= 20; ++n) {
-      planets[n - 1].x = static_cast<uint8_t>(n);
-      planets[n - 1].y = static_cast<uint8_t>(n);
-      planets[n - 1].potential = 100;
-      planets[n - 1].production = 80;
+      PlanetRecord p;
+      p.x = p.y = static_cast<uint8_t>(n);
+      p.potential = 100;
+      p.production = 80;
+      g.planets.push_back(p);
     }
     for (int e = 1; e <= 4; ++e) {
-      planets[e * 2 - 1].owner = static_cast<uint8_t>(e);  // planet 2e
-      planets[e * 2 - 1].name = "Home " + std::to_string(e);
-      planets[e * 2 - 1].status = 2;
+      PlanetRecord& home = g.Planet(e * 2);
+      home.owner = static_cast<uint8_t>(e);
+      home.name = "Home " + std::to_string(e);
+      home.status = 2;
     }
-    std::vector<FleetRecord> fleets;
-    VectorStore<FleetRecord> store(fleets);
-    AppendUnit<FleetChain>(store, empires[0], Fleet(1, 1));
-    AppendUnit<FleetChain>(store, empires[0], Fleet(1, 2));
-    AppendUnit<FleetChain>(store, empires[1], Fleet(2, 1));
-    Empires().ReplaceAll(empires);
-    Planets().ReplaceAll(planets);
-    Fleets().ReplaceAll(fleets);
-    Bases().ReplaceAll({});
+    g.AddFleet(Fleet(1, 1));
+    g.AddFleet(Fleet(1, 2));
+    g.AddFleet(Fleet(2, 1));
+    g.WriteTo(call.dir);
   }
 
   static FleetRecord Fleet(int owner, int id) {

@@ -1,6 +1,7 @@
 #include "door/help_screens.h"
 
 #include "door/ansi.h"
+#include "door/commands/command_screen.h"
 #include "door/terminal.h"
 
 namespace va {
@@ -80,6 +81,10 @@ const HelpScreen& HelpScreenFor(MenuKind kind) {
 }
 
 void ShowHelp(DoorSession& s, MenuKind kind) {
+  if (const CommandScreen* screen = CommandScreenFor(kind)) {
+    ShowCommandHelp(s, *screen);
+    return;
+  }
   const HelpScreen& help = HelpScreenFor(kind);
   SendLineEol(s, "");
   SendLineEol(s, "");

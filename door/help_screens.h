@@ -19,7 +19,9 @@ struct HelpScreen {
   HelpLine lines[17];
 };
 
+// The help table of a menu not yet on a command table.
 const HelpScreen& HelpScreenFor(MenuKind kind);
+// Any menu's help screen (from its command table when it has one).
 void ShowHelp(DoorSession& s, MenuKind kind);
 
 // The name of the system the caller goes back to, kept scrambled in the

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "door/ansi.h"
+#include "door/commands/command_screen.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 
@@ -79,6 +80,7 @@ const MenuText& MenuTextFor(MenuKind kind) {
 }
 
 std::string MenuPrompt(DoorSession& s, MenuKind kind, const PlanetRecord* planet) {
+  if (const CommandScreen* screen = CommandScreenFor(kind)) return CommandPrompt(s, *screen);
   const MenuText& menu = MenuTextFor(kind);
   std::string letters = menu.prompt_letters;
   std::string plain = menu.plain_prompt;
@@ -95,6 +97,10 @@ std::string MenuPrompt(DoorSession& s, MenuKind kind, const PlanetRecord* planet
 }
 
 void ShowMenu(DoorSession& s, MenuKind kind, const PlanetRecord* planet) {
+  if (const CommandScreen* screen = CommandScreenFor(kind)) {
+    ShowCommandMenu(s, *screen);
+    return;
+  }
   const MenuText& menu = MenuTextFor(kind);
   const bool stacked = !s.stacked.empty();
   SendLineEol(s, " ");

@@ -1,6 +1,6 @@
-// The menu printer and the texts of every menu: title line, rows of items
-// (command letter and text), and the prompt with its letters; expert mode;
-// the handling of unrecognised and over-long commands.
+// The menu kinds, expert mode, the answers to unrecognised and over-long
+// commands, and the texts of the menus that are not yet on a command table
+// (door/commands/command_screen.h); the others print from their tables.
 #pragma once
 
 #include <string>
@@ -30,10 +30,12 @@ struct MenuText {
   const char* plain_prompt;
 };
 
+// The texts of a menu not yet on a command table.
 const MenuText& MenuTextFor(MenuKind kind);
 
 // Prints the menu: the box unless commands are stacked or expert mode is on,
 // then the prompt. The build and commission menus take the current planet.
+// Menus on a command table are printed from it.
 void ShowMenu(DoorSession& s, MenuKind kind, const PlanetRecord* planet = nullptr);
 // The prompt line alone, as ShowMenu ends.
 std::string MenuPrompt(DoorSession& s, MenuKind kind, const PlanetRecord* planet = nullptr);

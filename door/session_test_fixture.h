@@ -15,32 +15,12 @@
 #include "door/door_session.h"
 #include "door/door_test_fixture.h"
 #include "door/terminal.h"
+#include "tests/support/temp_dir.h"
 
 namespace va {
 
-// A fresh directory under the system's temporary directory, removed again.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "va_door_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::string path_;
-};
+// The tests' temporary directory, under the door tests' older name.
+using ScratchDir = test::TempDir;
 
 struct SessionFixture {
   explicit SessionFixture(const std::string& dir_path = ".", LocalTime now = LocalTime{2024, 3, 5, 14, 0, 0, 2})

@@ -75,11 +75,7 @@ void WaitForOutput(DoorContext& door, int ms) {
 
 StatusColours ChooseStatusColours(const DoorContext& door) {
   const bool dark = door.remote() && !door.call.localDisplay;
-  if (door.term.colourDisplay) {
-    return StatusColours{1, 7, 4, static_cast<uint8_t>(dark ? 7 : 14),
-                         static_cast<uint8_t>(dark ? 0 : 1), 15};
-  }
-  return StatusColours{0, 7, 0, 7, 0, 15};
+  return StatusColours{1, 7, 4, static_cast<uint8_t>(dark ? 7 : 14), static_cast<uint8_t>(dark ? 0 : 1), 15};
 }
 
 // ---- the line --------------------------------------------------------------

@@ -21,6 +21,8 @@
 #include "gamedb/record_file.h"
 #include "gamedb/setup_record.h"
 #include "platform/game_dir.h"
+#include "tests/support/game_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace va::fixtest {
 
@@ -38,45 +40,24 @@ class ScriptKeys : public KeySource {
   std::deque<char> keys_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/va_fix_test_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using ::va::test::TempDir;
 
 // Four empires on an 18 x 18 map; empire e owns planet e at (4e, 4) and has
 // fleets 1 to 3 there, chained in file order. Planets 5 to 20 are unowned.
 inline void WriteSmallGame(GameDir& dir) {
-  GameHeader h;
-  h.year = 3004;
-  h.empire_count = 4;
-  dir.ReplaceAll(kHeaderFile, h.Encode());
-  dir.ReplaceAll(kSetupFile, SetupRecord::Defaults().Encode());
-  std::vector<PlanetRecord> planets(20);
+  test::GameBuilder g(4, 3004);
   for (int n = 1; n <= 20; ++n) {
-    PlanetRecord& p = planets[n - 1];
+    PlanetRecord p;
     p.x = static_cast<uint8_t>(n <= 4 ? 4 * n : n - 4);
     p.y = static_cast<uint8_t>(n <= 4 ? 4 : 12);
     p.potential = 100;
     p.production = n <= 4 ? 80.5 : 10;
     p.status = 2;
     p.owner = static_cast<uint8_t>(n <= 4 ? n : 0);
+    g.planets.push_back(p);
   }
-  RecordFile<PlanetRecord>(dir, kPlanetFile).ReplaceAll(planets);
-  std::vector<EmpireRecord> empires(4);
-  std::vector<FleetRecord> fleets;
-  VectorStore<FleetRecord> store(fleets);
   for (int e = 1; e <= 4; ++e) {
-    EmpireRecord& emp = empires[e - 1];
+    EmpireRecord& emp = g.Empire(e);
     emp.last_played_year = 3002;
     emp.tax_rate = 50;
     for (int id = 1; id <= 3; ++id) {
@@ -91,12 +72,10 @@ inline void WriteSmallGame(GameDir& dir) {
       f.scouts = static_cast<uint16_t>(id == 3 ? 2 : 0);
       f.roe = static_cast<uint8_t>(id == 3 ? 0 : 6);
       f.max_speed = MaxSpeed(f);
-      AppendUnit<FleetChain>(store, emp, f);
+      g.AddFleet(f);
     }
   }
-  RecordFile<EmpireRecord>(dir, kEmpireFile).ReplaceAll(empires);
-  RecordFile<FleetRecord>(dir, kFleetFile).ReplaceAll(fleets);
-  for (const char* name : {kStarbaseFile, kIpbmFile, kMessageFile, kReportFile}) dir.ReplaceAll(name, {});
+  g.WriteTo(dir);
 }
 
 // Every file of the directory with its bytes.

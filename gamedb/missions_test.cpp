@@ -113,5 +113,46 @@ TEST(MissionsTest, ScoutFleetMenuOffersTheDoorsSeven) {
   EXPECT_FALSE(MissionOfferedInMenu(kMissionJoin, loaded, MenuFacts{1, 0, 1}));
 }
 
+// The conditions as the repair read them before the door's menu and the
+// repair shared one table. Whatever they kept, the shared table keeps too.
+bool EarlierConditionHolds(const FleetRecord& f, const MissionFacts& facts) {
+  const bool w = f.HasWarships(), t = f.loaded_transports > 0, s = f.scouts > 0, e = f.etacs > 0;
+  const bool world = facts.target_planet_owner >= 0 && f.target_z == 1;
+  const bool foreign = world && facts.target_planet_owner != f.owner;
+  switch (f.mission) {
+    case 0: case 1: return true;
+    case 2: return facts.target_planet_owner == f.owner;
+    case 3: return w;
+    case 4: return w && facts.target_starbase_exists;
+    case 5: return w && world;
+    case 6: return w && foreign;
+    case 7: return w && t && foreign;
+    case 8: return t && foreign;
+    case 9: return foreign;
+    case 10: return s;
+    case 11: return s && foreign;
+    case 12: return e && foreign;
+    case 13: return facts.target_fleet_exists;
+    default: return false;
+  }
+}
+
+TEST(MissionsTest, NothingStoredFilesHeldIsRejectedNow) {
+  const int owners[] = {-1, 0, 2, 3};  // no planet, unowned, the fleet's owner, another empire
+  for (int mission = 0; mission <= kMissionCount; ++mission)
+    for (unsigned mix = 0; mix < 16; ++mix)
+      for (int owner : owners)
+        for (int target_z : {0, 1})
+          for (unsigned flags = 0; flags < 8; ++flags) {
+            FleetRecord f = Fleet(mission, mix & 1, (mix >> 1) & 1, (mix >> 2) & 1, (mix >> 3) & 1);
+            f.target_z = static_cast<uint8_t>(target_z);
+            MissionFacts facts{owner, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+            if (owner == f.owner && !facts.owner_has_world) continue;  // it owns that world
+            if (!EarlierConditionHolds(f, facts)) continue;
+            EXPECT_TRUE(MissionConditionHolds(f, facts))
+                << "mission " << mission << " ships " << mix << " planet owner " << owner << " z " << target_z;
+          }
+}
+
 }  // namespace
 }  // namespace va

@@ -359,8 +359,17 @@ size_t StreamLink::Read(uint8_t* out, size_t size) {
     return 0;
   }
   if (!socket_) {
-    std::memcpy(out, raw, static_cast<size_t>(got));
-    return static_cast<size_t>(got);
+    // A telnet client behind the BBS sends CR NUL for Enter here too.
+    size_t n = 0;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (after_cr_ && raw[i] == 0) {
+        after_cr_ = false;
+        continue;
+      }
+      after_cr_ = raw[i] == 13;
+      out[n++] = raw[i];
+    }
+    return n;
   }
   size_t n = 0;
   for (ssize_t i = 0; i < got; ++i) Telnet(raw[i], out, n);

@@ -104,6 +104,11 @@ TEST(StreamLink, TerminalIsRawWhileOpenAndRestoredAfter) {
     ASSERT_EQ(write(master, "x\r\x03", 3), 3);
     usleep(20000);
     EXPECT_EQ(ReadAll(link), "x\r\x03");  // CR and Ctrl-C arrive as typed
+    // Enter as a telnet client sends it: the NUL after CR is dropped, a NUL
+    // elsewhere is kept.
+    ASSERT_EQ(write(master, "y\r\0\0z", 5), 5);
+    usleep(20000);
+    EXPECT_EQ(ReadAll(link), std::string("y\r\0z", 4));
   }
   termios after{};
   tcgetattr(slave, &after);

@@ -58,8 +58,8 @@ def strip_telnet(data):
 class Caller:
     """A caller's terminal: bytes in, a pyte screen out."""
 
-    def __init__(self, telnet=False):
-        self.screen = pyte.Screen(80, 25)
+    def __init__(self, telnet=False, rows=25):
+        self.screen = pyte.Screen(80, rows)
         self.stream = pyte.Stream(self.screen)
         self.raw = b""
         self.telnet = telnet

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "door/ansi.h"
+#include "door/commands/fleet_commands.h"
+#include "door/commands/planet_commands.h"
+#include "door/commands/starbase_commands.h"
 #include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/prompts.h"
@@ -126,6 +129,17 @@ void ShowCommandHelp(DoorSession& s, const CommandScreen& screen) {
   for (const Command* command : lines)
     SendLineEol(s, std::string(command->help) + (command->flags & kHelpEndsWithReturnName ? ReturnName() : ""));
   SendLineEol(s, ColourNormal(s));
+}
+
+const CommandScreen* CommandScreenFor(MenuKind kind) {
+  switch (kind) {
+    case MenuKind::kFirstTime: return &FirstTimeCommandScreen();
+    case MenuKind::kMain: return &MainCommandScreen();
+    case MenuKind::kPlanet: return &PlanetCommandScreen();
+    case MenuKind::kFleet: return &FleetCommandScreen();
+    case MenuKind::kStarbase: return &StarbaseCommandScreen();
+    default: return nullptr;
+  }
 }
 
 void LeaveCommandScreen(DoorSession& s) { s.leaveCommandScreen = true; }

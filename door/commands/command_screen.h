@@ -87,5 +87,9 @@ void ToggleAnsiColours(DoorSession& s);
 // The screens of this folder, for tests and for the screens that nest them.
 const CommandScreen& MainCommandScreen();
 const CommandScreen& FirstTimeCommandScreen();
+// The command table of a menu kind; nullptr while the kind has none yet (its
+// texts then come from the menu and help tables of door/menus.cpp and
+// door/help_screens.cpp).
+const CommandScreen* CommandScreenFor(MenuKind kind);
 
 }  // namespace va

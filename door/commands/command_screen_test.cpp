@@ -9,6 +9,7 @@
 #include "door/commands/fleet_commands.h"
 #include "door/commands/planet_commands.h"
 #include "door/commands/starbase_commands.h"
+#include "door/help_screens.h"
 #include "door/main_menu.h"
 #include "door/session_test_fixture.h"
 
@@ -149,6 +150,64 @@ TEST(CommandScreen, HelpScreensListTheirLinesInKeyOrder) {
       << main;
 }
 
+TEST(CommandScreen, MenuKindsOnATablePrintFromIt) {
+  for (MenuKind kind : {MenuKind::kFirstTime, MenuKind::kMain, MenuKind::kPlanet, MenuKind::kFleet,
+                        MenuKind::kStarbase}) {
+    const CommandScreen* screen = CommandScreenFor(kind);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->kind, kind);
+    SessionFixture f;
+    f.OpenRemoteCall();
+    ShowMenu(f.s, kind);
+    ShowHelp(f.s, kind);
+    const std::string by_kind = f.Sent();
+    ShowCommandMenu(f.s, *screen);
+    ShowCommandHelp(f.s, *screen);
+    EXPECT_EQ(by_kind, f.Sent()) << screen->title;
+  }
+  EXPECT_EQ(CommandScreenFor(MenuKind::kGeneral), nullptr);
+}
+
+// A screen that uses every hook: a title from the session, label suffixes,
+// keys offered only sometimes, a key missing from the prompt, no clearing.
+bool g_offer_b = false;
+void Nothing(DoorSession&) {}
+const Command kHookCommands[] = {
+    {'H', ">elp  ", "<H> - help", nullptr, kShowsHelp},
+    {'Q', ">uit  ", "<Q> - quit", nullptr, kQuitsScreen},
+    {'A', ">uto  ", "<A> - auto", Nothing, kOnTitleLine | kNotInPrompt},
+    {'B', ">ases", "<B> - bases", Nothing, kOfferedOnly},
+    {'L', ">ist", "<L> - list", Nothing, 0},
+};
+const CommandScreen kHookScreen{MenuKind::kCommission, "unused", " ", "HOOK COMMAND", "-> ", "Help - hooks",
+                                kHookCommands, std::size(kHookCommands), {2, 1, 2}, kKeepsScreen,
+                                [](DoorSession&) { return std::string("HOOKS AT (4,7): "); },
+                                [](DoorSession&, char key) { return std::string(key == 'B' ? ", commission" : ""); },
+                                [](DoorSession&, char key) { return key == 'B' && g_offer_b; }};
+
+TEST(CommandScreen, HooksForTitlesSuffixesAndOfferedKeys) {
+  struct Case {
+    bool offer_b;
+    const char* prompt;
+  };
+  const Case cases[] = {{false, "HOOK COMMAND <-H,Q,L-> "}, {true, "HOOK COMMAND <-H,Q,B,L-> "}};
+  for (const Case& c : cases) {
+    g_offer_b = c.offer_b;
+    SessionFixture f;
+    f.OpenRemoteCall();
+    f.s.term.ansiColors = true;
+    ShowCommandMenu(f.s, kHookScreen);
+    const std::string coloured = f.Sent();
+    EXPECT_FALSE(Has(coloured, "\x1b[2J"));  // kKeepsScreen
+    f.s.term.ansiColors = false;
+    ShowCommandMenu(f.s, kHookScreen);
+    EXPECT_EQ(f.Sent(), std::string(" \r\nHOOKS AT (4,7):  A>uto  \r\n  H>elp  B>ases, commission\r\n"
+                                    "  Q>uit  L>ist\r\n\r\n") +
+                            c.prompt);
+  }
+  g_offer_b = false;
+}
+
 // The caller's whole session at the main menu: what is typed, what must be
 // seen (in this order), and what must not.
 struct LoopCase {
@@ -194,8 +253,8 @@ std::vector<LoopCase> LoopCases() {
        {"Expert mode ON.", "PLANET COMMAND <-", "<X> will re-enable menus..."},
        {"PLANET COMMAND CENTER:"}},
       {"a command not written yet answers and waits",
-       {"f\r", "o\r", "\r", "q\r", "q\r", "y\r"},
-       {"FLEET COMMAND", "That function is not available yet.\r\n\r\n(Press Return) "},
+       {"p\r", "t\r", "\r", "q\r", "q\r", "y\r"},
+       {"PLANET COMMAND", "That function is not available yet.\r\n\r\n(Press Return) "},
        {}},
       {"upper-case letters dispatch alike",
        {"F\r", "S\r", "Q\r", "Q\r", "Q\r", "Y\r"},

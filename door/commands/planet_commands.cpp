@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "door/commands/commissioning.h"
+#include "door/commands/fleet_management.h"
+
 namespace va {
 
 namespace {
@@ -18,7 +21,7 @@ const Command kPlanetCommands[] = {
     {'B', ">UILD MENU...", "<B> - brings up the Build Command menu (to build starships, ground units, etc.)", nullptr,
      kOnTitleLine | kNotAvailable},
     {'C', ">OMMISSION SHIPS MENU..  ",
-     "<C> - brings up the Commission Command menu (to commission starships and bases)", nullptr, kNotAvailable},
+     "<C> - brings up the Commission Command menu (to commission starships and bases)", CommissionMenu, 0},
     {'D', ">etailed Planet List     ", "<D> - displays a detailed list of the planets that your control", nullptr,
      kNotAvailable},
     {'P', ">lanets, Brief List      ", "<P> - displays a brief list of all of the planets that you control", nullptr,
@@ -30,9 +33,9 @@ const Command kPlanetCommands[] = {
     {'S', ">corch planet ON/OFF", "<S> - instructs a planet to destroy anything that an enemy could capture", nullptr,
      kNotAvailable | kWaits},
     {'L', ">oad Armies to Transports", "<L> - loads one or more armies from a planet onto the transports of a fleet",
-     nullptr, kNotAvailable | kWaits},
-    {'U', ">nload Armies from Transp", "<U> - unloads one or more armies from a fleet to a planet", nullptr,
-     kNotAvailable | kWaits},
+     LoadArmies, kWaits},
+    {'U', ">nload Armies from Transp", "<U> - unloads one or more armies from a fleet to a planet", UnloadArmies,
+     kWaits},
 };
 
 const CommandScreen kPlanetScreen{MenuKind::kPlanet, "PLANET COMMAND CENTER: ", "    ", "PLANET COMMAND", "-> ",

@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "door/commands/list_printers.h"
+#include "door/commands/starbase_control.h"
+
 namespace va {
 
 namespace {
@@ -14,14 +17,13 @@ const Command kStarbaseCommands[] = {
      "<Q> - quits the Starbase Control menu & returns you to the Fleet Command Center", nullptr, kQuitsScreen},
     {'X', ">pert mode ON/OFF", "<X> - hide/show menus", nullptr, kOnTitleLine | kTogglesExpertMode},
     {'S', ">tarbases-List        ",
-     "<S> - displays all of your starbases with their locations, destinations etc.", nullptr,
-     kNotAvailable | kWaits},
-    {'R', ">eview a Starbase     ", "<R> - displays all game information regarding a specified starbase", nullptr,
-     kNotAvailable | kWaits},
+     "<S> - displays all of your starbases with their locations, destinations etc.", ListStarbases, kWaits},
+    {'R', ">eview a Starbase     ", "<R> - displays all game information regarding a specified starbase", ReviewStarbase,
+     kWaits},
     {'V', ">iew Partial Star Map",
      "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
-    {'M', ">ove/Halt Starbase", "<M> - orders a starbase to move (ie, to be hauled) to a new location", nullptr,
-     kNotAvailable | kWaits},
+    {'M', ">ove/Halt Starbase", "<M> - orders a starbase to move (ie, to be hauled) to a new location",
+     MoveOrHaltStarbase, kWaits},
 };
 
 const CommandScreen kStarbaseScreen{MenuKind::kStarbase, "STARBASE CONTROL: ", "           ", "STARBASE COMMAND",

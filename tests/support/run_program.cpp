@@ -103,16 +103,6 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   return result;
 }
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/va-test-XXXXXX";
-  path_ = mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

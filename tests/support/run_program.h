@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace va::test {
 
 // Directory of the built programs (vautil, vamaint, vafix, vagame, vadump).
@@ -27,20 +29,6 @@ struct RunOptions {
 };
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);
-
-// A fresh directory under /tmp, removed again with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::string ReadFileText(const std::string& path);
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
