@@ -113,17 +113,35 @@ class Caller(threading.Thread):
         self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=self.game, env=env,
                                    encoding="cp437", timeout=60, dimensions=(25, 80))
         self.started.set()
-        prompts = [
+        # Each question is matched up to the end of its line ("-> "), so
+        # the general patterns below never see the tail of one already answered.
+        questions = [
             "Display ANSI Colors", r"View Introduction\?", r"\(Press Return\)", "FIRST TIME COMMAND",
             "Would you like to join the current game", "Enter the name of your empire", r"<- Is this correct",
             "Name this world", r"View them\?", "Delete this report", r"Continue\?", "Delete Message",
             "MAIN COMMAND", "PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND",
             "Are you sure you want to quit", "Would you like to rename your empire", pexpect.EOF,
+            "COMMISSION COMMAND", "BUILD COMMAND", "GENERAL COMMAND", "MESSAGE COMMAND",
+            r"\((\d+) - (\d+)\)", r"<A>bort", r"\[Y\]/N|Y/\[N\]|Y/N",
+            pexpect.TIMEOUT, r"(which|ID number of)",
         ]
+        prompts = [q if q in (pexpect.EOF, pexpect.TIMEOUT) or q == r"\(Press Return\)" else q + r"[^\r\n]*-> "
+                   for q in questions]
         first_time_seen = 0
         steps = self.steps
+        quiet = 0
         while True:
-            i = self.child.expect(prompts)
+            i = self.child.expect(prompts, timeout=8)
+            if i == 26:
+                # A question this script does not know: Return, as a caller
+                # who has run out of ideas would; a door that never asks
+                # again has hung.
+                quiet += 1
+                if quiet > 6:
+                    raise AssertionError("the door stopped answering")
+                self.child.send("\r")
+                continue
+            quiet = 0
             self.seen += self.child.before + (self.child.after if isinstance(self.child.after, str) else "")
             if i == 18:
                 break
@@ -153,11 +171,24 @@ class Caller(threading.Thread):
                 keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "X\r", "A\r", "H\r"])
             elif i in (13, 14, 15):
                 steps -= 1
-                menu = {13: "PDRTVB", 14: "BFROCEDMS", 15: "SRVM"}[i]
-                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.3 else self.rng.choice(menu) + "\r"
+                menu = {13: "PDRTVBCLUCC", 14: "BFROCEDMSTLUDMD", 15: "SRVM"}[i]
+                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.15 else self.rng.choice(menu) + "\r"
             elif i == 16:
                 keys = "y\r"
                 self.quit_sent = True
+            elif i in (19, 20, 21, 22):
+                steps -= 1
+                menu = {19: "VPRCNBFL", 20: "VPRCNIAL", 21: "SPMCROE", 22: "LCSNRIDME"}[i]
+                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.15 else self.rng.choice(menu) + "\r"
+            elif i == 23:
+                low, high = int(self.child.match.group(1)), int(self.child.match.group(2))
+                keys = "\r" if self.rng.random() < 0.4 else str(self.rng.randint(low, max(low, min(high, low + 20)))) + "\r"
+            elif i == 24:
+                keys = "A\r"
+            elif i == 27:
+                keys = self.rng.choice(["\r", "1\r", "2\r", "3\r", "4\r", "5\r", "6\r"])
+            elif i == 25:
+                keys = self.rng.choice(["y\r", "n\r", "\r"])
             self.child.send(keys)
         self.child.close()
         self.status = self.child.exitstatus
@@ -216,14 +247,40 @@ CALLERS = [("Ann Archer", "Amber Reach", "Aster"), ("Bob Baker", "Basalt Union",
            ("Ivy Irwin", "Iron Circle", "Isle")]
 
 
+# What the calls reached, for the summary line.
+MILESTONES = ("PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND", "COMMISSION COMMAND", "BUILD COMMAND",
+              "GENERAL COMMAND", "MESSAGE COMMAND", "Commissioning", "Merging two fleets", "Creating the",
+              "Transfer complete", "Report deleted", "not available yet")
+
+
 def units_of(records):
-    """Ships and armies per owner, in fleets and on planets."""
+    """Per owner: every kind of starship in fleets, on stardocks and as
+    starbases, and the armies on worlds and aboard transports. A call moves
+    units between these places (commissioning, loading, detaching, merging)
+    but never makes or destroys one."""
     totals = {}
+
+    def add(owner, kind, n):
+        t = totals.setdefault(owner, {})
+        t[kind] = t.get(kind, 0) + n
+
     for r in records:
-        if r["_file"] == "fleets.dat" and r.get("owner", "0") != "0":
-            t = totals.setdefault(r["owner"], {})
-            for k in Caller.SHIPS:
-                t[k] = t.get(k, 0) + int(r.get(k, "0") or 0)
+        owner = r.get("owner", "0")
+        if owner == "0":
+            continue
+        if r["_file"] == "fleets.dat" and r.get("fleet_id", "0") != "0":
+            for kind in ("destroyers", "cruisers", "battleships", "scouts", "etacs"):
+                add(owner, kind, int(r.get(kind, "0")))
+            add(owner, "transports", int(r.get("empty_transports", "0")) + int(r.get("loaded_transports", "0")))
+            add(owner, "armies", int(r.get("loaded_transports", "0")))
+        elif r["_file"] == "planets.dat":
+            dock = [int(v) for v in r.get("stardock[1..8]", "0 0 0 0 0 0 0 0").split()]
+            for kind, n in zip(("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs",
+                                "starbases"), dock):
+                add(owner, kind, n)
+            add(owner, "armies", int(r.get("armies", "0")))
+        elif r["_file"] == "bases.dat":
+            add(owner, "starbases", 1)
     return totals
 
 
@@ -234,6 +291,7 @@ def play_game(years, calls_per_year, seed):
         game = new_game(tmp)
         joined = set()
         calls = 0
+        reached = {}
         for year in range(years):
             batch = []
             nodes = rng.randint(2, 4)
@@ -243,7 +301,7 @@ def play_game(years, calls_per_year, seed):
                     continue
                 name, empire, world = CALLERS[who]
                 batch.append(Caller(game, os.path.join(tmp, f"node{len(batch) + 1}"), name, rng, empire, world,
-                                    steps=rng.randint(2, 8)))
+                                    steps=rng.randint(3, 14)))
             before = dump_counts(game)[1]
             for c in batch:
                 c.start()
@@ -260,8 +318,8 @@ def play_game(years, calls_per_year, seed):
                 check(not c.is_alive(), f"year {year}: {c.name}'s call did not end")
                 check(c.error is None, f"year {year}: {c.name}: {c.error}\n{c.seen[-1500:]}")
                 check(c.status == 0, f"year {year}: {c.name}'s door exited {c.status}")
-                if "Star Kingdom" in c.seen:
-                    pass
+                for what in MILESTONES:
+                    reached[what] = reached.get(what, 0) + c.seen.count(what)
                 if "you are \"" in c.seen:
                     joined.add(c.name)
             check(token_files(game) == [], f"year {year}: tokens left after the calls: {token_files(game)}")
@@ -285,6 +343,9 @@ def play_game(years, calls_per_year, seed):
         code, records, text = dump_counts(game)
         check(code == 0, "final chains")
         print(f"{years} years, {calls} calls, {len(joined)} empires joined", flush=True)
+        print("reached: " + ", ".join(f"{k!r} {v}" for k, v in reached.items()), flush=True)
+        for what in ("PLANET COMMAND", "FLEET COMMAND"):
+            check(reached.get(what, 0) > 0, f"no call reached {what}")
         check(len(joined) >= min(len(CALLERS), 3), f"only {len(joined)} empires were joined")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
