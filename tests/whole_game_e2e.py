@@ -42,7 +42,7 @@ def program(name):
 
 
 def run(name, *args, cwd, keys=None, ok_codes=(0,)):
-    env = dict(os.environ, VA_NOW=NOW, VA_SEED="42", VA_TOKEN_WAIT_MS="2000")
+    env = dict(os.environ, VA_NOW=NOW, VA_SEED="42", VA_TOKEN_WAIT_MS="50")
     done = subprocess.run([program(name), *args], cwd=cwd, env=env, capture_output=True, timeout=600,
                           input=keys.encode() if keys else None)
     out = done.stdout.decode("cp437")
@@ -96,6 +96,7 @@ class Caller(threading.Thread):
         self.refused = False
         self.child = None
         self.started = threading.Event()
+        self.quitting = threading.Event()  # set once the quit is confirmed: the save follows
 
     def run(self):
         try:
@@ -176,6 +177,7 @@ class Caller(threading.Thread):
             elif i == 16:
                 keys = "y\r"
                 self.quit_sent = True
+                self.quitting.set()
             elif i in (19, 20, 21, 22):
                 steps -= 1
                 menu = {19: "VPRCNBFL", 20: "VPRCNIAL", 21: "SPMCROE", 22: "LCSNRIDME"}[i]
@@ -363,14 +365,28 @@ def kill_test(kills, seed):
             check(c.status == 0 and c.error is None, f"{name} could not join: {c.error}")
         for _ in range(3):
             run("vamaint", "/I", cwd=game)
+        held = 0  # kills that left a token: the door died inside a file operation
         for k in range(kills):
             name, empire, world = CALLERS[rng.randrange(5)]  # the fifth one joins in a killed call
             c = Caller(game, os.path.join(tmp, "node1"), name, rng, empire, world, steps=rng.randint(2, 6))
             c.start()
             c.started.wait(10)
-            time.sleep(rng.random() * 2.5)
+            how = rng.random()
+            if how < 0.2:
+                # A door on another node died holding Player.Tok: this one's
+                # save takes its other tokens and waits for that one.
+                c.quitting.wait(60)
+                open(os.path.join(game, "player.tok"), "wb").close()
+                time.sleep(rng.random() * 0.6)
+            elif how < 0.5:
+                # Into the save at the end of the call: the files are being written.
+                c.quitting.wait(60)
+                time.sleep(rng.random() * 0.01)
+            else:
+                time.sleep(rng.random() * 4)
             c.kill()
             c.join(60)
+            held += bool(set(token_files(game)) - {"player.tok"})
             maintenance_accepts(game, f"kill {k + 1} ({name})")
             # The sysop's next event clears the killed door's tokens; every
             # few kills a year passes, filing new reports.
@@ -378,7 +394,7 @@ def kill_test(kills, seed):
             if k % 5 == 4:
                 run("vamaint", "/I", cwd=game, ok_codes=(0,))
             check(token_files(game) == [], f"kill {k + 1}: tokens left after maintenance: {token_files(game)}")
-        print(f"{kills} kills", flush=True)
+        print(f"{kills} kills, {held} of them holding a token", flush=True)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 
