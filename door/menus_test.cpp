@@ -115,7 +115,7 @@ TEST(MainMenu, CommandsAnswers) {
       {"z\rq\ry\r", {"\"z\" is not an option\r\n"}},
       {"x\rz\r\rq\ry\r", {"Expert mode ON.", "\"z\" is not an option\r\n<X> will re-enable menus...\r\n"}},
       {"h\r\rq\ry\r", {"Help - Main Menu command descriptions:", "returns you back to the BBS\r\n"}},
-      {"b\rq\ry\r", {"That function is not available yet."}},
+      {"b\rq\ry\r", {"MAIN COMMAND <-H,Q,X,G,P,F,A,B,D-> b\r\n"}},
       {"q\rn\rq\ryes\r", {"Are you sure you want to quit? Y/[N] -> ", "Returning you back to the BBS...\r\n"}},
   };
   for (const Case& c : cases) {
@@ -130,16 +130,19 @@ TEST(MainMenu, CommandsAnswers) {
   }
 }
 
-TEST(MainMenu, StackedLetterWithoutAMatchIsNotTreatedAsIllegal) {
-  // "g s": G runs, then S (not a main menu letter) is taken from the stack
-  // without showing the menu box.
+TEST(MainMenu, StackedLettersRunInTheNextScreen) {
+  // "g s": G opens the General Command Center, whose S is then taken from
+  // the stack without showing that menu's box first.
   SessionFixture f;
   f.OpenRemoteCall();
-  f.Type("g s\r\rq\ry\r");
+  f.Type("g s\rq\rq\ry\r");
   RunMainMenu(f.s);
   const std::string sent = f.Sent();
-  EXPECT_TRUE(Has(sent, "\"s\" is not an option"));
   EXPECT_FALSE(Has(sent, "Illegal stacked"));
+  const size_t prompt = sent.find("GENERAL COMMAND <-H,Q,X,S,P,M,C,R,O,E-> s\r\n");
+  ASSERT_NE(prompt, std::string::npos) << sent;
+  EXPECT_GT(sent.find("GENERAL COMMAND CENTER: "), prompt);
+  EXPECT_FALSE(Has(sent, "\"s\" is not an option"));
 }
 
 TEST(MainMenu, UnknownLetterWaitsForReturn) {

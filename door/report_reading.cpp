@@ -5,6 +5,7 @@
 #include "door/ansi.h"
 #include "door/door_tokens.h"
 #include "door/game_load.h"
+#include "door/printable_text.h"
 #include "door/prompts.h"
 #include "door/terminal.h"
 #include "door/token_guard.h"
@@ -209,7 +210,8 @@ void ShowItemLines(DoorSession& s, const LoadedGame& game, MailboxKind kind, con
     } else {
       SendText(s, " " + PadLeft(std::to_string(i + 1), 2) + "> ");
     }
-    SendLine(s, item.lines[i]);
+    // A stored line reaches the terminal without control codes, whoever wrote the file.
+    SendLine(s, PrintableText(item.lines[i]));
     ++shown;
   }
 }

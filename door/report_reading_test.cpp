@@ -131,6 +131,28 @@ TEST(ReportReading, LongMessagePausesOnePageShortOfPageLines) {
   EXPECT_EQ(CountOf(sent, "More?"), 1);
 }
 
+TEST(ReportReading, StoredControlCodesNeverReachTheTerminal) {
+  for (MailboxKind kind : {MailboxKind::kMessages, MailboxKind::kReports}) {
+    GameFixture f;
+    const std::string line = "Hi\x1b[2J\x1b]0;x\x07 there\x01\x7f\x0c!";
+    if (kind == MailboxKind::kMessages) {
+      f.SendMessage(1, 2, {line});
+    } else {
+      f.FileReport(1, {line});
+    }
+    f.LoadFiles();
+    f.Type("\r\r");  // view, keep
+    if (kind == MailboxKind::kMessages) {
+      ReadMessages(f.call.s, f.game);
+    } else {
+      ReadReports(f.call.s, f.game);
+    }
+    const std::string sent = f.Sent();
+    EXPECT_TRUE(Has(sent, "Hi]0;x there!\r\n")) << sent;
+    for (const char* code : {"\x1b[2J", "\x07", "\x01", "\x7f", "\x0c"}) EXPECT_FALSE(Has(sent, code));
+  }
+}
+
 TEST(ReportReading, ReviewShowsWhatArrivedDuringTheCall) {
   GameFixture f;
   f.LoadFiles();

@@ -2,7 +2,7 @@
 
 namespace va {
 namespace {
-constexpr size_t kYear = 0, kEmpireCount = 2, kDays = 3;
+constexpr size_t kYear = 0, kEmpireCount = 2, kDays = GameHeader::kDaysOffset;
 }
 
 GameHeader GameHeader::Decode(Bytes b) {
@@ -19,6 +19,12 @@ std::array<uint8_t, GameHeader::kSize> GameHeader::Encode() const {
   PutU16(out, kYear, year);
   PutU8(out, kEmpireCount, empire_count);
   for (int d = 1; d <= 7; ++d) PutFlag(out, kDays + d - 1, maintenance_days[d]);
+  return out;
+}
+
+std::array<uint8_t, 7> GameHeader::EncodeDays(const std::array<bool, 8>& days) {
+  std::array<uint8_t, 7> out{};
+  for (int d = 1; d <= 7; ++d) out[d - 1] = days[d] ? 1 : 0;
   return out;
 }
 

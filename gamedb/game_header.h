@@ -10,6 +10,8 @@ namespace va {
 
 struct GameHeader {
   static constexpr size_t kSize = 10;
+  // maintenance_days[1..7] lie at bytes 3..9.
+  static constexpr size_t kDaysOffset = 3;
 
   uint16_t year = 3000;
   uint8_t empire_count = 0;
@@ -19,6 +21,8 @@ struct GameHeader {
 
   static GameHeader Decode(Bytes bytes);
   std::array<uint8_t, kSize> Encode() const;
+  // The seven schedule bytes alone, for rewriting the schedule in place.
+  static std::array<uint8_t, 7> EncodeDays(const std::array<bool, 8>& days);
   // 9 x sqrt(empire_count); 0 when empire_count is not a square.
   int MapSize() const;
 };

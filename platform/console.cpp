@@ -258,6 +258,14 @@ int TerminalConsole::ReadKey() {
   return decoder_.Next();
 }
 
+bool TerminalConsole::WaitForKey(int ms) {
+  if (KeyPressed()) return true;
+  if (!open_ || hung_up_) return false;
+  pollfd p{in_fd_, POLLIN, 0};
+  if (poll(&p, 1, ms) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) hung_up_ = true;
+  return KeyPressed();
+}
+
 std::unique_ptr<Console> MakeLocalConsole() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     auto console = std::make_unique<TerminalConsole>();

@@ -37,6 +37,11 @@ class Console {
   virtual int ReadKey() = 0;
   // Descriptor to poll for key input, or -1 when there is none.
   virtual int InputFd() const { return -1; }
+  // Waits up to ms milliseconds for a key; true when one is waiting.
+  virtual bool WaitForKey(int ms) { (void)ms; return KeyPressed(); }
+  // True when no key will ever come again (the script ran out, the terminal
+  // hung up): a program waiting for keys must give up.
+  virtual bool InputClosed() { return false; }
 
   // A line to leave on the terminal once the program has given it back, so
   // that why a program stopped at once is still readable after it exits.
@@ -56,6 +61,7 @@ class HeadlessConsole : public Console {
   int PeekKey() override { return keys_.empty() ? -1 : keys_.front(); }
   int ReadKey() override;
   void Bell() override { ++bells_; }
+  bool InputClosed() override { return keys_.empty(); }
 
   void PushKey(int key) { keys_.push_back(key); }
   // Each byte of `keys` as an ordinary key.
@@ -90,6 +96,8 @@ class TerminalConsole : public Console {
   int PeekKey() override;
   int ReadKey() override;
   int InputFd() const override { return open_ ? in_fd_ : -1; }
+  bool WaitForKey(int ms) override;
+  bool InputClosed() override { return !open_ || hung_up_; }
 
   // Forces the next Present() to redraw everything.
   void Invalidate() { drawn_valid_ = false; }
@@ -105,6 +113,7 @@ class TerminalConsole : public Console {
   int out_fd_ = -1;
   KeyDecoder decoder_;
   int peeked_ = -1;  // a key looked at but not yet taken
+  bool hung_up_ = false;
   std::array<Cell, Screen::kWidth * Screen::kHeight> drawn_{};
   bool drawn_valid_ = false;
   int drawn_attr_ = -1;

@@ -54,7 +54,41 @@ constexpr KeySequence kSequences[] = {
     // Linux console
     {"[[A", kScanF1}, {"[[B", kScanF2}, {"[[C", kScanF3}, {"[[D", kScanF4},
     {"[[E", kScanF5},
+    // rxvt: Ctrl with the arrows and editing keys
+    {"Od", kScanCtrlLeft}, {"Oc", kScanCtrlRight}, {"[7^", kScanCtrlHome}, {"[8^", kScanCtrlEnd},
+    {"[1^", kScanCtrlHome}, {"[4^", kScanCtrlEnd}, {"[5^", kScanCtrlPgUp}, {"[6^", kScanCtrlPgDn},
 };
+
+// Keys that xterm reports with the Ctrl modifier (ESC [ 1 ; 5 D and the
+// like) and the PC has a code of their own for.
+struct CtrlKey {
+  int scan;
+  int ctrl_scan;
+};
+constexpr CtrlKey kCtrlKeys[] = {
+    {kScanLeft, kScanCtrlLeft}, {kScanRight, kScanCtrlRight}, {kScanHome, kScanCtrlHome},
+    {kScanEnd, kScanCtrlEnd},   {kScanPgUp, kScanCtrlPgUp},   {kScanPgDn, kScanCtrlPgDn},
+};
+
+int FindSequence(std::string_view bytes) {
+  for (const KeySequence& seq : kSequences)
+    if (seq.bytes == bytes) return seq.scan;
+  return -1;
+}
+
+// The scan of a key reported with a modifier: `plain` is the sequence with
+// the modifier dropped, `modifier` xterm's number (5 = Ctrl, 2 = Shift, ...).
+int ModifiedKey(std::string_view plain, int modifier) {
+  int scan = FindSequence(plain);
+  // ESC [ 1 ; 2 P: F1 to F4 carry a modifier in CSI form only.
+  if (scan < 0 && plain.size() == 2 && plain[0] == '[') scan = FindSequence(std::string("O") + plain[1]);
+  if (scan < 0) return -1;
+  if (modifier == 5 || modifier == 6) {  // Ctrl, Ctrl+Shift
+    for (const CtrlKey& k : kCtrlKeys)
+      if (k.scan == scan) return k.ctrl_scan;
+  }
+  return scan;
+}
 
 bool IsFinal(uint8_t c) { return (c >= 0x40 && c <= 0x7E && c != '[') || c == '~'; }
 
@@ -142,13 +176,15 @@ void KeyDecoder::Decide() {
     // Keep the key itself for modified arrows and function keys.
     const size_t semi = body.find(';');
     if (semi != std::string_view::npos && body[0] == '[') {
-      // ESC [ 1 ; 5 A is Up, ESC [ 15 ; 2 ~ is F5: drop the modifier.
+      // ESC [ 1 ; 5 A is Up, ESC [ 15 ; 2 ~ is F5: the modifier follows the ';'.
       const std::string_view stem = last == '~' ? body.substr(0, semi) : body.substr(0, 1);
       std::string plain(stem);
       plain.push_back(static_cast<char>(last));
-      for (const KeySequence& seq : kSequences) {
-        if (seq.bytes == plain) keys_.push_back(ExtendedKey(seq.scan));
-      }
+      int modifier = 0;
+      for (size_t i = semi + 1; i + 1 < body.size() && body[i] >= '0' && body[i] <= '9'; ++i)
+        modifier = modifier * 10 + (body[i] - '0');
+      const int scan = ModifiedKey(plain, modifier);
+      if (scan >= 0) keys_.push_back(ExtendedKey(scan));
     }
     held_.clear();
     return;

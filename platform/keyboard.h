@@ -21,6 +21,8 @@ enum ScanCodes : int {
   kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
   kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
   kScanIns = 82, kScanDel = 83,
+  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117,
+  kScanCtrlPgDn = 118, kScanCtrlHome = 119, kScanCtrlPgUp = 132,
 };
 
 constexpr int kKeyEsc = 27;

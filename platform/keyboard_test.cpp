@@ -27,6 +27,15 @@ TEST(KeyDecoder, TerminalSequences) {
       {"\x1b[F", kScanEnd},   {"\x1b[4~", kScanEnd},  {"\x1b[5~", kScanPgUp},
       {"\x1b[6~", kScanPgDn}, {"\x1b[2~", kScanIns},  {"\x1b[3~", kScanDel},
       {"\x1b[1;5A", kScanUp}, {"\x1b[15;2~", kScanF5},
+      // Ctrl with arrows and editing keys: xterm's modifier 5, rxvt's own forms
+      {"\x1b[1;5D", kScanCtrlLeft}, {"\x1b[1;5C", kScanCtrlRight}, {"\x1b[1;5H", kScanCtrlHome},
+      {"\x1b[1;5F", kScanCtrlEnd},  {"\x1b[5;5~", kScanCtrlPgUp},  {"\x1b[6;5~", kScanCtrlPgDn},
+      {"\x1bOd", kScanCtrlLeft},    {"\x1bOc", kScanCtrlRight},    {"\x1b[7^", kScanCtrlHome},
+      {"\x1b[8^", kScanCtrlEnd},    {"\x1b[1;2D", kScanLeft},      {"\x1b[1;3H", kScanHome},
+      // F1 to F4 with a modifier come in CSI form
+      {"\x1b[1;2P", kScanF1}, {"\x1b[1;5S", kScanF4},
+      // xterm's keypad Home and End in application mode, F1 to F4 in VT220 form
+      {"\x1bOH", kScanHome}, {"\x1bOF", kScanEnd}, {"\x1b[14~", kScanF4},
   };
   for (const auto& [bytes, scan] : cases) {
     EXPECT_EQ(Decode(bytes, false), std::vector<int>{ExtendedKey(scan)}) << bytes + 1;

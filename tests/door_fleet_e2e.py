@@ -13,6 +13,7 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
@@ -32,8 +33,8 @@ def edit(game, *args):
 
 
 class Door:
-    """One caller on one node, on an 80 x 24 terminal (a pseudo-terminal, not
-    telnet: Enter is a bare CR)."""
+    """One caller on one node, on an 80 x 24 terminal; Enter is CR NUL, as a
+    telnet client sends it."""
 
     def __init__(self, game, node, name):
         os.makedirs(node, exist_ok=True)
@@ -56,7 +57,7 @@ class Door:
         return m
 
     def send(self, keys):
-        os.write(self.fd, keys.encode("cp437"))
+        os.write(self.fd, keys.replace("\r", "\r\0").encode("cp437"))
 
     def answer(self, pattern, keys):
         m = self.expect(pattern)
@@ -134,9 +135,9 @@ class DoorFleetTest(unittest.TestCase):
                 out = session.run("vamaint", "/F", "/I", cwd=copy)
                 self.assertNotIn("restore", out.lower(), out)
                 self.assertNotIn("failed integrity", out, out)
+                self.assertIn("Backing up fleet database...", out)
             else:
                 env = dict(os.environ, VA_NOW=session.NOW)
-                import subprocess
                 done = subprocess.run([program("vafix"), copy], cwd=self.tmp, input=b"YY", env=env,
                                       capture_output=True, timeout=300)
                 self.assertEqual(done.returncode, 0, done.stdout.decode("cp437"))
@@ -210,6 +211,8 @@ class DoorFleetTest(unittest.TestCase):
         call.answer(r"Enter the number of destroyers to be detached  \(0 - 2\): \[0\] -> ", "\r")
         call.answer(r"Enter the number of ETAC ships to be detached  \(0 - 1\): \[0\] -> ", "1\r")
         call.expect(r"Creating the 6th Fleet\.\r?\n")
+        # Another node appends a fleet behind the detached fleet's slot.
+        edit(self.game, "add-fleet", 3, 5, 9, 9, 0.0, 1, 0)
         call.answer(r"\(Press Return\)", "\r")
 
         call.answer("FLEET COMMAND <-", "M\r")
@@ -233,6 +236,8 @@ class DoorFleetTest(unittest.TestCase):
         fleets, dump = self.fleets()
         self.assertEqual(sorted(fleets[1]), [1, 2, 3, 4, 7])
         self.assertEqual(fleets[1][7][1], (0, 0, 3, 0, 0, 1, 0))
+        self.assertEqual(sorted(fleets[3]), [1, 2, 3, 4, 5])
+        self.assertEqual(fleets[3][5][1], (0, 0, 1, 0, 0, 0, 0))
         # The removed fleets' records are dead: number 0, no ships.
         chained = {k for ks in dump.chains.values() for k in ks}
         for k, r in dump.records.items():
@@ -254,7 +259,12 @@ class DoorFleetTest(unittest.TestCase):
         # 1.5 sectors to the near edge, out of one system: 2.5, so 3 years.
         call.expect(re.escape(f"Destination is Sector ({tx},{self.hy}). Travel time is 3 years."))
         call.expect(re.escape("ETA is year 3003 A.D."))
-        call.answer(r"Proceed with orders\? \[Y\]/N -> ", "\r")
+        call.expect(r"Proceed with orders\? \[Y\]/N -> ")
+        # As the caller's screen shows it.
+        screen = call.caller.text().splitlines()
+        self.assertIn(f"Destination is Sector ({tx},{self.hy}). Travel time is 3 years.", [r.rstrip() for r in screen])
+        self.assertIn("ETA is year 3003 A.D.", [r.rstrip() for r in screen])
+        call.send("\r")
         m = call.expect(r"Continue with starbase movement\?|\(Press Return\)")
         call.send("\r")
         if m.group(0).startswith("Continue"):

@@ -11,28 +11,17 @@ import shutil
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_caller import Caller, check, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
+from pty_caller import Caller, check, new_owned_game, pump, spawn_on_pty, summary, wait_exit  # noqa: E402
 
 ENV = dict(os.environ, VA_NOW="2024-03-05T14:00", VA_SEED="11", VA_TOKEN_WAIT_MS="10")
 WAIT = 10.0  # the door reads its game files before it answers
 
 
 def make_game(vautil):
-    game = tempfile.mkdtemp(prefix="va_door_e2e_")
-    subprocess.run([vautil, "--new-game", "4"], cwd=game, env=ENV, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # Empire 1 belongs to the caller: ownership 1 and the name in capitals.
-    path = os.path.join(game, "player.dat")
-    with open(path, "r+b") as f:
-        record = bytearray(f.read(110))
-        record[0] = 1
-        record[1:26] = b"FAY WRAY".ljust(25)
-        f.seek(0)
-        f.write(record)
+    game = new_owned_game(vautil, ENV, "va_door_e2e_")
     return game
 
 

@@ -169,12 +169,13 @@ TEST(NewGameEndToEnd, ASecondGameNeedsForceAndLeavesNoBackupsBehind) {
       << header.out;
 }
 
-TEST(NewGameEndToEnd, WithoutArgumentsVautilPointsToTheCommandLine) {
+TEST(NewGameEndToEnd, WithoutATerminalTheScreensPointToTheCommandLine) {
   TempDir dir;
   RunOptions options;
   options.cwd = dir.path();
   RunResult r = test::Run(Program("vautil"), {}, options);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);  // refused, as scripts see it
+  EXPECT_NE(r.out.find("needs a terminal"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("vautil --new-game N"), std::string::npos) << r.out;
   EXPECT_FALSE(GameDir(dir.path()).Exists("setup.dat"));
 }

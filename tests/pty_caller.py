@@ -6,6 +6,7 @@ import os
 import pty
 import select
 import subprocess
+import tempfile
 import time
 
 import pyte
@@ -116,3 +117,18 @@ def spawn_on_pty(argv, **popen_args):
                             close_fds=True, start_new_session=True, **popen_args)
     os.close(slave)
     return proc, master
+
+
+def new_owned_game(vautil, env, prefix, player=b"FAY WRAY"):
+    """A new 4-empire game whose empire 1 belongs to `player` (ownership 1 and
+    the name in capitals, as the door matches it)."""
+    game = tempfile.mkdtemp(prefix=prefix)
+    subprocess.run([vautil, "--new-game", "4"], cwd=game, env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(game, "player.dat"), "r+b") as f:
+        record = bytearray(f.read(110))
+        record[0] = 1
+        record[1:26] = player.ljust(25)
+        f.seek(0)
+        f.write(record)
+    return game

@@ -5,6 +5,7 @@
 #include "gamedb/file_names.h"
 #include "gamedb/version.h"
 #include "util/game_files.h"
+#include "util/sysop_utility.h"
 
 namespace va {
 namespace {
@@ -92,7 +93,7 @@ bool ParseVautilArgs(const std::vector<std::string>& args, VautilOptions& o, std
 std::string VautilHelp() {
   return "vautil - the sysop's utility\n"
          "\n"
-         "  vautil                      the interactive utility (screens)\n"
+         "  vautil [--dir DIR]          the interactive utility (screens, in a terminal)\n"
          "  vautil --new-game N [--days FLAGS] [--force] [--dir DIR]\n"
          "                              create a new game of N empires (4, 9, 16 or 25)\n"
          "  vautil --help               this text\n"
@@ -184,9 +185,7 @@ int RunVautil(VautilContext& ctx, const std::vector<std::string>& args) {
     return kVautilOk;
   }
   if (options.new_game != 0) return RunNewGameCommand(ctx, options);
-  ctx.out << "The interactive sysop utility is not available yet. To create a game, use\n"
-             "vautil --new-game N (N = 4, 9, 16 or 25); see vautil --help.\n";
-  return kVautilOk;
+  return RunSysopUtility(ctx);
 }
 
 }  // namespace va

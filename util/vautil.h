@@ -1,5 +1,5 @@
-// vautil's entry function. Without arguments it will run the interactive
-// sysop utility; with --new-game it creates a game without screens, for
+// vautil's entry function. Without arguments it runs the interactive sysop
+// utility on the console; with --new-game it creates a game without screens, for
 // first-time set-up and scripts.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/game_dir.h"
 #include "platform/rng.h"
 #include "util/new_game.h"
@@ -18,7 +19,9 @@ struct VautilContext {
   Clock& clock;
   Rng& rng;
   GameDir& dir;
-  std::ostream& out;
+  Console& console;   // the screens
+  std::ostream& out;  // the command-line mode's lines
+  bool colour = true;  // false: the monochrome palette
 };
 
 struct VautilOptions {

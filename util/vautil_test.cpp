@@ -23,16 +23,17 @@ Outcome Vautil(const TempGameDir& t, const std::vector<std::string>& args, uint6
   Rng rng(seed);
   GameDir dir(t.path());
   std::ostringstream out;
-  VautilContext ctx{clock, rng, dir, out};
+  HeadlessConsole console;
+  VautilContext ctx{clock, rng, dir, console, out};
   int code = RunVautil(ctx, args);
   return {code, out.str()};
 }
 
-TEST(VautilTest, WithoutArgumentsSaysTheScreensAreNotThereYet) {
+TEST(VautilTest, WithoutArgumentsRunsTheScreensAndWritesNothingWhenLeftAtOnce) {
   TempGameDir t;
   Outcome r = Vautil(t, {});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("--new-game"), std::string::npos);
+  EXPECT_EQ(r.out, "");
   EXPECT_FALSE(t.Has("setup.dat"));
   Outcome help = Vautil(t, {"--help"});
   EXPECT_EQ(help.code, 0);

@@ -252,10 +252,6 @@ std::vector<LoopCase> LoopCases() {
        {"x\r", "p\r", "z\r", "\r", "q\r", "q\r", "y\r"},
        {"Expert mode ON.", "PLANET COMMAND <-", "<X> will re-enable menus..."},
        {"PLANET COMMAND CENTER:"}},
-      {"a command not written yet answers and waits",
-       {"p\r", "t\r", "\r", "q\r", "q\r", "y\r"},
-       {"PLANET COMMAND", "That function is not available yet.\r\n\r\n(Press Return) "},
-       {}},
       {"upper-case letters dispatch alike",
        {"F\r", "S\r", "Q\r", "Q\r", "Q\r", "Y\r"},
        {"STARBASE CONTROL:"},
@@ -280,6 +276,22 @@ TEST(CommandScreen, MainMenuReachesTheCommandCentersAndBack) {
     EXPECT_FALSE(f.s.call.doorClosing) << c.name;
     EXPECT_TRUE(Has(sent, "Returning you back to the BBS...")) << c.name;
   }
+}
+
+TEST(CommandScreen, ACommandNotWrittenYetAnswersAndWaits) {
+  static const Command kCommands[] = {
+      {'H', ">elp  ", "<H> - help", nullptr, kShowsHelp},
+      {'Q', ">uit  ", "<Q> - quit", nullptr, kQuitsScreen},
+      {'X', ">pert ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
+      {'Z', ">ap", "<Z> - zap", nullptr, kNotAvailable | kPressReturnAfter},
+  };
+  const CommandScreen screen{MenuKind::kPlanet, "TEST CENTER: ", "", "TEST COMMAND", "-> ", "Help - Test:",
+                             kCommands, std::size(kCommands), {2, 2, 0}, 0};
+  SessionFixture f;
+  f.OpenRemoteCall();
+  f.TypeWhenAsked({"z\r", "\r", "q\r"});
+  RunCommandScreen(f.s, screen);
+  EXPECT_TRUE(Has(f.Sent(), "That function is not available yet.\r\n\r\n(Press Return) ")) << f.Sent();
 }
 
 TEST(CommandScreen, LeavingANestedScreenKeepsTheOuterOneRunning) {

@@ -8,6 +8,7 @@
 #include "door/commands/command_screen.h"
 #include "door/commands/list_printers.h"
 #include "door/commands/planet_selection.h"
+#include "door/commands/star_map.h"
 #include "door/commands/unit_texts.h"
 #include "door/new_records.h"
 #include "door/prompts.h"
@@ -261,13 +262,17 @@ void NextPlanetCommand(DoorSession& s) {
 void ListStardockCommand(DoorSession& s) { ListStardock(s, s.game.currentPlanet); }
 void ReviewCommand(DoorSession& s) { ReviewPlanet(s, s.game.currentPlanet); }
 void PlanetListCommand(DoorSession& s) { ListPlanets(s, ListForm::kBrief); }
+void StarMapCommand(DoorSession& s) {
+  const PlanetRecord& p = s.game.planet(s.game.currentPlanet);
+  ViewPartialStarMapAt(s, p.x, p.y);
+}
 
 const Command kCommissionCommands[] = {
     {'H', ">elp with commands     ", "<H> - describes Commission commands", nullptr, kShowsHelp | kWaits},
     {'Q', ">uit to Planet Menu    ", "<Q> - quits & returns you to the Planet Command Center", nullptr, kQuitsScreen},
     {'X', ">pert mode toggle      ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
     {'V', ">iew partial starmap   ",
-     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
+     "<V> - displays a portion of the map (see General Command Center for entire map)", StarMapCommand, 0},
     {'P', ">lanets, List your       ", "<P> - displays a list of all of the planets that you control",
      PlanetListCommand, kWaits},
     {'R', ">eview current planet    ", "<R> - displays all game information regarding the current planet",

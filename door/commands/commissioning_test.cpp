@@ -118,8 +118,12 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     const char* what;
     bool removeFile;
     int units;
+    bool tokenLeftOver = false;
+    bool closes = false;
   };
-  const Case cases[] = {{"fleets.dat gone", true, 0}, {"500 units in play", false, 500}};
+  const Case cases[] = {{"fleets.dat gone", true, 0, false, true},
+                        {"500 units in play", false, 500},
+                        {"Fleets.Tok never free", false, 0, true, true}};
   for (const Case& c : cases) {
     GameFixture f;
     f.LoadFiles();
@@ -128,6 +132,7 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     home.stardock[kEtac] = 1;
     FillUnits(f.game, c.units);
     if (c.removeFile) f.call.dir.Remove(kFleetFile);
+    if (c.tokenLeftOver) f.call.dir.ReplaceAll("fleets.tok", {});
     ShipChoice chosen{};
     chosen[kDestroyer] = 2;
     chosen[kEtac] = 1;
@@ -138,7 +143,8 @@ TEST(CommissionFleet, ShipsGoBackWhenNoRecordCanBeMade) {
     EXPECT_EQ(home.stardock[kDestroyer], 3) << c.what;
     EXPECT_EQ(home.stardock[kEtac], 1) << c.what;
     EXPECT_EQ(f.game.fleets.size(), fleets) << c.what;
-    EXPECT_EQ(f.call.s.call.doorClosing, c.removeFile) << c.what;
+    EXPECT_EQ(f.call.s.call.doorClosing, c.closes) << c.what;
+    EXPECT_EQ(f.Fleets().Count(), c.removeFile ? 0 : 3) << c.what;
   }
 }
 
@@ -283,6 +289,33 @@ TEST(CommissionMenu, TheLastStardockEmptiedEndsTheMenu) {
   EXPECT_EQ(CountOf(sent, "COMMISSION COMMAND <-"), 1) << sent;
   EXPECT_FALSE(f.call.s.call.doorClosing);
   EXPECT_EQ(f.game.bases.size(), 2u);
+}
+
+TEST(CommissionMenu, AnEmptiedStardockHandsOverToTheNextPlanet) {
+  GameFixture f;
+  f.LoadFiles();
+  f.call.s.term.ansiColors = false;
+  PlanetRecord& colony = f.game.planet(5);
+  colony.owner = 1;
+  colony.name = "Colony";
+  f.game.planet(kHome).stardock[kDestroyer] = 1;
+  colony.stardock[kStarbase] = 1;
+  // The planet offered first (2,2); F: the destroyer, ROE 6, (Press Return);
+  // then B at the colony: its starbase, (Press Return).
+  f.Type("\r\rF\r1\r\r\r\rB\r\r\r");
+  CommissionMenu(f.call.s);
+  const std::string sent = f.Sent();
+  const size_t home = sent.find("COMMISSION FROM CURRENT PLANET: \"Home 1\" IN SYSTEM (2,2): ");
+  const size_t next = sent.find("COMMISSION FROM CURRENT PLANET: \"Colony\" IN SYSTEM (5,5): ");
+  ASSERT_NE(home, std::string::npos) << sent;
+  ASSERT_NE(next, std::string::npos) << sent;
+  EXPECT_LT(home, next);
+  EXPECT_LT(sent.find("Commissioning the 3rd Fleet..."), next) << sent;
+  EXPECT_GT(sent.find("Commissioning Starbase 1..."), next) << sent;
+  EXPECT_TRUE(Has(sent.substr(next), "All of your stardocks are now empty.")) << sent;
+  EXPECT_EQ(f.game.fleets.size(), 3u);
+  EXPECT_EQ(f.game.bases.size(), 1u);
+  EXPECT_FALSE(f.call.s.call.doorClosing) << sent;
 }
 
 }  // namespace

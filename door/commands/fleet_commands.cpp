@@ -6,6 +6,7 @@
 #include "door/commands/fleet_orders.h"
 #include "door/commands/fleet_review.h"
 #include "door/commands/fleet_split.h"
+#include "door/commands/star_map.h"
 #include "door/commands/starbase_commands.h"
 
 namespace va {
@@ -21,7 +22,7 @@ const Command kFleetCommands[] = {
     {'X', ">pert mode ON/OFF     ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
     {'S', ">TARBASE MENU...      ", "<S> - brings up the Starbase Control menu", StarbaseControl, 0},
     {'V', ">iew partial Starmap  ",
-     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
+     "<V> - displays a portion of the map (see General Command Center for entire map)", ViewPartialStarMap, 0},
     {'B', ">rief List of Fleets     ",
      "<B> - displays a brief list of your fleets with locations, destinations, etc.", ListFleetsBrief,
      kOnTitleLine | kWaits},

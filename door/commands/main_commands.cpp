@@ -1,5 +1,7 @@
 // The main menu and the first-time menu of a caller without an empire.
 #include "door/commands/command_screen.h"
+#include "door/commands/empire_reports.h"
+#include "door/commands/general_commands.h"
 #include "door/commands/fleet_commands.h"
 #include "door/commands/planet_commands.h"
 #include "door/help_screens.h"
@@ -17,14 +19,14 @@ const Command kMainCommands[] = {
     {'Q', ">uit back to BBS     ", "<Q> - quits Vorathi Ascendra and returns you back to ", nullptr,
      kConfirmQuit | kHelpEndsWithReturnName},
     {'X', ">pert mode ON/OFF    ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
-    {'G', ">ENERAL COMMAND MENU...   ", "<G> - brings up the General Command Center menu", nullptr, kNotAvailable},
+    {'G', ">ENERAL COMMAND MENU...   ", "<G> - brings up the General Command Center menu", GeneralCommandCenter, 0},
     {'P', ">LANET COMMAND MENU...    ", "<P> - brings up the Planet Command Center menu", PlanetCommandCenter, 0},
     {'F', ">LEET COMMAND MENU...     ", "<F> - brings up the Fleet Command Center menu", FleetCommandCenter, 0},
     {'A', ">nsi color ON/OFF", "<A> - puts game into ANSI color mode", ToggleAnsiColours, 0},
-    {'B', ">rief Empire Report", "<B> - displays all empire information in brief format", nullptr,
-     kNotAvailable | kWaits},
-    {'D', ">etailed Empire Report", "<D> - displays all empire information in detailed format", nullptr,
-     kNotAvailable | kWaits},
+    {'B', ">rief Empire Report", "<B> - displays all empire information in brief format", BriefEmpireReport,
+     kWaits},
+    {'D', ">etailed Empire Report", "<D> - displays all empire information in detailed format",
+     DetailedEmpireReport, kWaits},
 };
 
 const CommandScreen kMainScreen{MenuKind::kMain, "MAIN MENU: ", "", "MAIN COMMAND", "-> ",

@@ -4,6 +4,9 @@
 
 #include "door/commands/commissioning.h"
 #include "door/commands/fleet_management.h"
+#include "door/commands/build_orders.h"
+#include "door/commands/planet_center.h"
+#include "door/commands/star_map.h"
 
 namespace va {
 
@@ -17,21 +20,21 @@ const Command kPlanetCommands[] = {
      nullptr, kQuitsScreen},
     {'X', ">pert mode ON/OFF       ", "<X> - hide/show menus", nullptr, kTogglesExpertMode},
     {'V', ">iew partial starmap    ",
-     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
-    {'B', ">UILD MENU...", "<B> - brings up the Build Command menu (to build starships, ground units, etc.)", nullptr,
-     kOnTitleLine | kNotAvailable},
+     "<V> - displays a portion of the map (see General Command Center for entire map)", ViewPartialStarMap, 0},
+    {'B', ">UILD MENU...", "<B> - brings up the Build Command menu (to build starships, ground units, etc.)", BuildMenu,
+     kOnTitleLine},
     {'C', ">OMMISSION SHIPS MENU..  ",
      "<C> - brings up the Commission Command menu (to commission starships and bases)", CommissionMenu, 0},
-    {'D', ">etailed Planet List     ", "<D> - displays a detailed list of the planets that your control", nullptr,
-     kNotAvailable},
-    {'P', ">lanets, Brief List      ", "<P> - displays a brief list of all of the planets that you control", nullptr,
-     kNotAvailable | kWaits},
-    {'R', ">eview a Planet          ", "<R> - displays all game information regarding one of your planets", nullptr,
-     kNotAvailable | kWaits},
+    {'D', ">etailed Planet List     ", "<D> - displays a detailed list of the planets that your control",
+     ListPlanetsDetailed, 0},
+    {'P', ">lanets, Brief List      ", "<P> - displays a brief list of all of the planets that you control",
+     ListPlanetsBrief, kWaits},
+    {'R', ">eview a Planet          ", "<R> - displays all game information regarding one of your planets",
+     ReviewChosenPlanet, kWaits},
     {'T', ">ax rate (all planets)",
-     "<T> - sets the tax rate for your empire (planets grow SLOWLY if tax is high)", nullptr, kNotAvailable | kWaits},
-    {'S', ">corch planet ON/OFF", "<S> - instructs a planet to destroy anything that an enemy could capture", nullptr,
-     kNotAvailable | kWaits},
+     "<T> - sets the tax rate for your empire (planets grow SLOWLY if tax is high)", SetTaxRate, kWaits},
+    {'S', ">corch planet ON/OFF", "<S> - instructs a planet to destroy anything that an enemy could capture",
+     SetScorchEarth, kWaits},
     {'L', ">oad Armies to Transports", "<L> - loads one or more armies from a planet onto the transports of a fleet",
      LoadArmies, kWaits},
     {'U', ">nload Armies from Transp", "<U> - unloads one or more armies from a fleet to a planet", UnloadArmies,

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "door/commands/list_printers.h"
+#include "door/commands/star_map.h"
 #include "door/commands/starbase_control.h"
 
 namespace va {
@@ -21,7 +22,7 @@ const Command kStarbaseCommands[] = {
     {'R', ">eview a Starbase     ", "<R> - displays all game information regarding a specified starbase", ReviewStarbase,
      kWaits},
     {'V', ">iew Partial Star Map",
-     "<V> - displays a portion of the map (see General Command Center for entire map)", nullptr, kNotAvailable},
+     "<V> - displays a portion of the map (see General Command Center for entire map)", ViewPartialStarMap, 0},
     {'M', ">ove/Halt Starbase", "<M> - orders a starbase to move (ie, to be hauled) to a new location",
      MoveOrHaltStarbase, kWaits},
 };
