@@ -92,6 +92,8 @@ class Caller(threading.Thread):
         self.status = None
         self.error = None
         self.quit_sent = False
+        self.timeouts = 0  # questions the script did not know
+        self.unknown = []
         self.saved = False
         self.refused = False
         self.child = None
@@ -124,16 +126,22 @@ class Caller(threading.Thread):
             "Are you sure you want to quit", "Would you like to rename your empire", pexpect.EOF,
             "COMMISSION COMMAND", "BUILD COMMAND", "GENERAL COMMAND", "MESSAGE COMMAND",
             r"\((\d+) - (\d+)\)", r"<A>bort", r"\[Y\]/N|Y/\[N\]|Y/N",
-            pexpect.TIMEOUT, r"(which|ID number of)",
+            pexpect.TIMEOUT, r"(which|ID number of)", r"Empire ID or <",
         ]
         prompts = [q if q in (pexpect.EOF, pexpect.TIMEOUT) or q == r"\(Press Return\)" else q + r"[^\r\n]*-> "
                    for q in questions]
+        prompts.append(r"(^|\n) ?(\d+)->")  # a line of the message editor
+        prompts.append(r"More\? \[Y\]es[^\r\n]*-> ")
+        prompts.append(r"Map Command[^\r\n]*-> ")
         first_time_seen = 0
         steps = self.steps
         quiet = 0
         while True:
             i = self.child.expect(prompts, timeout=8)
             if i == 26:
+                self.seen += self.child.before
+                self.timeouts += 1
+                self.unknown.append(self.seen[-160:])
                 # A question this script does not know: Return, as a caller
                 # who has run out of ideas would; a door that never asks
                 # again has hung.
@@ -169,7 +177,7 @@ class Caller(threading.Thread):
                 keys = self.rng.choice(["y\r", "\r"])
             elif i == 12:
                 steps -= 1
-                keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "X\r", "A\r", "H\r"])
+                keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "G\r", "G\r", "B\r", "D\r", "X\r"])
             elif i in (13, 14, 15):
                 steps -= 1
                 menu = {13: "PDRTVBCLUCC", 14: "BFROCEDMSTLUDMD", 15: "SRVM"}[i]
@@ -180,7 +188,7 @@ class Caller(threading.Thread):
                 self.quitting.set()
             elif i in (19, 20, 21, 22):
                 steps -= 1
-                menu = {19: "VPRCNBFL", 20: "VPRCNIAL", 21: "SPMCROE", 22: "LCSNRIDME"}[i]
+                menu = {19: "VPRCNBFL", 20: "VPRCNIAL", 21: "SPCCCROE", 22: "LCSSSNRIDME"}[i]
                 keys = "Q\r" if steps <= 0 or self.rng.random() < 0.15 else self.rng.choice(menu) + "\r"
             elif i == 23:
                 low, high = int(self.child.match.group(1)), int(self.child.match.group(2))
@@ -189,6 +197,15 @@ class Caller(threading.Thread):
                 keys = "A\r"
             elif i == 27:
                 keys = self.rng.choice(["\r", "1\r", "2\r", "3\r", "4\r", "5\r", "6\r"])
+            elif i == 28:
+                keys = self.rng.choice(["1\r", "2\r", "3\r", "L\r", "\r"])
+            elif i == 30:
+                keys = self.rng.choice(["\r", "N\r", "NS\r"])
+            elif i == 31:
+                keys = "\r"
+            elif i == 29:
+                line_no = int(self.child.match.group(2))
+                keys = "\r" if line_no > 3 or self.rng.random() < 0.3 else f"Greetings from {self.empire_name}\r"
             elif i == 25:
                 keys = self.rng.choice(["y\r", "n\r", "\r"])
             self.child.send(keys)
@@ -252,7 +269,7 @@ CALLERS = [("Ann Archer", "Amber Reach", "Aster"), ("Bob Baker", "Basalt Union",
 # What the calls reached, for the summary line.
 MILESTONES = ("PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND", "COMMISSION COMMAND", "BUILD COMMAND",
               "GENERAL COMMAND", "MESSAGE COMMAND", "Commissioning", "Merging two fleets", "Creating the",
-              "Transfer complete", "Report deleted", "not available yet")
+              "Transfer complete", "Report deleted", "Transmission sent.", "not available yet")
 
 
 def units_of(records):
