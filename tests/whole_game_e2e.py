@@ -1,0 +1,482 @@
+#!/usr/bin/python3
+"""The whole game as BBS callers and a sysop use it: scripted callers on
+several nodes at once (each door on a pseudo-terminal) join, name their
+empires and worlds, read and delete reports and messages, walk the command
+centers and quit, while vamaint plays years between calls and sometimes
+starts during one. Afterwards every chain is whole (vadump exits 0), every
+empire's save reached the disk, and no ships or armies appeared beyond what
+the reports account for.
+
+Usage:
+  whole_game_e2e.py BINDIR game YEARS CALLS_PER_YEAR [SEED]
+  whole_game_e2e.py BINDIR kill KILLS [SEED]
+  whole_game_e2e.py BINDIR load MAX_CALLERS
+"""
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import pexpect
+
+BIN = ""
+NOW = "2024-03-05T14:00"
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def program(name):
+    return os.path.join(BIN, name)
+
+
+def run(name, *args, cwd, keys=None, ok_codes=(0,)):
+    env = dict(os.environ, VA_NOW=NOW, VA_SEED="42", VA_TOKEN_WAIT_MS="50")
+    done = subprocess.run([program(name), *args], cwd=cwd, env=env, capture_output=True, timeout=600,
+                          input=keys.encode() if keys else None)
+    out = done.stdout.decode("cp437")
+    if done.returncode not in ok_codes:
+        raise AssertionError(f"{name} {' '.join(args)} exited {done.returncode}:\n{out[-3000:]}")
+    return done.returncode, out
+
+
+def write_door_sys(path, name, minutes=60):
+    lines = ["COM0:", "19200", "8", "1", "19200", "Y", "Y", "Y", "Y", name, "Somewhere", "555-0100",
+             "555-0101", "secret", "100", "5", "01/01/90", str(minutes * 60), str(minutes)]
+    lines += [""] * (52 - len(lines))
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def dump_counts(game):
+    """Per empire: fleets, ships and armies aboard, armies on planets, and the
+    year each empire last saved; and the number of broken chains."""
+    code, text = run("vadump", game, "player.dat", "planets.dat", "fleets.dat", "bases.dat", "results.dat",
+                     "messages.dat", cwd=game, ok_codes=(0, 1))
+    records = []
+    current = None
+    for line in text.splitlines():
+        m = re.match(r"--- (\S+) record (\d+) ---", line)
+        if m:
+            current = {"_file": m[1]}
+            records.append(current)
+        elif current is not None and ": " in line and not line.startswith("empire "):
+            key, value = line.split(": ", 1)
+            current[key.strip()] = value.strip().strip('"').strip()
+    return code, records, text
+
+
+class Caller(threading.Thread):
+    """One call on one node, answering whatever the door asks by a plan; the
+    transcript is kept for the checks."""
+
+    SHIPS = ("destroyers", "cruisers", "battleships", "scouts", "transports", "armies")
+
+    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=300):
+        super().__init__(daemon=True)
+        self.game, self.node_dir, self.name, self.rng = game, node_dir, name, rng
+        self.empire_name, self.world_name, self.steps = empire_name, world_name, steps
+        self.token_wait_ms = token_wait_ms
+        self.seen = ""
+        self.status = None
+        self.error = None
+        self.quit_sent = False
+        self.timeouts = 0  # questions the script did not know
+        self.unknown = []
+        self.saved = False
+        self.refused = False
+        self.child = None
+        self.started = threading.Event()
+        self.quitting = threading.Event()  # set once the quit is confirmed: the save follows
+
+    def run(self):
+        try:
+            self.call()
+        except Exception as e:  # noqa: BLE001 - kept for the report
+            self.error = f"{type(e).__name__}: {e}"
+
+    def call(self):
+        os.makedirs(self.node_dir, exist_ok=True)
+        door_file = os.path.join(self.node_dir, "DOOR.SYS")
+        write_door_sys(door_file, self.name)
+        env = dict(os.environ, VA_NOW=NOW, VA_SEED=str(self.rng.randrange(1 << 30)))
+        if self.token_wait_ms is not None:  # None: the door's own pause between tries
+            env["VA_TOKEN_WAIT_MS"] = str(self.token_wait_ms)
+        self.child = pexpect.spawn(program("vagame"), ["--stdio", door_file], cwd=self.game, env=env,
+                                   encoding="cp437", timeout=60, dimensions=(25, 80))
+        self.started.set()
+        # Each question is matched up to the end of its line ("-> "), so
+        # the general patterns below never see the tail of one already answered.
+        questions = [
+            "Display ANSI Colors", r"View Introduction\?", r"\(Press Return\)", "FIRST TIME COMMAND",
+            "Would you like to join the current game", "Enter the name of your empire", r"<- Is this correct",
+            "Name this world", r"View them\?", "Delete this report", r"Continue\?", "Delete Message",
+            "MAIN COMMAND", "PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND",
+            "Are you sure you want to quit", "Would you like to rename your empire", pexpect.EOF,
+            "COMMISSION COMMAND", "BUILD COMMAND", "GENERAL COMMAND", "MESSAGE COMMAND",
+            r"\((\d+) - (\d+)\)", r"<A>bort", r"\[Y\]/N|Y/\[N\]|Y/N",
+            pexpect.TIMEOUT, r"(which|ID number of)", r"Empire ID or <",
+        ]
+        prompts = [q if q in (pexpect.EOF, pexpect.TIMEOUT) or q == r"\(Press Return\)" else q + r"[^\r\n]*-> "
+                   for q in questions]
+        prompts.append(r"(^|\n) ?(\d+)->")  # a line of the message editor
+        prompts.append(r"More\? \[Y\]es[^\r\n]*-> ")
+        prompts.append(r"Map Command[^\r\n]*-> ")
+        first_time_seen = 0
+        steps = self.steps
+        quiet = 0
+        while True:
+            i = self.child.expect(prompts, timeout=8)
+            if i == 26:
+                self.seen += self.child.before
+                self.timeouts += 1
+                self.unknown.append(self.seen[-160:])
+                # A question this script does not know: Return, as a caller
+                # who has run out of ideas would; a door that never asks
+                # again has hung.
+                quiet += 1
+                if quiet > 6:
+                    raise AssertionError("the door stopped answering")
+                self.child.send("\r")
+                continue
+            quiet = 0
+            self.seen += self.child.before + (self.child.after if isinstance(self.child.after, str) else "")
+            if i == 18:
+                break
+            keys = "\r"
+            if i == 0 or i == 1 or i == 17:
+                keys = "n\r"
+            elif i == 3:
+                first_time_seen += 1
+                # An empire taken on another node while this caller chose a
+                # name: he tries again, as a player would.
+                retry = first_time_seen <= 30 and "was taken while you were choosing" in self.seen
+                keys = "J\r" if first_time_seen == 1 or retry else "Q\r"
+            elif i == 4:
+                keys = "y\r"
+            elif i == 5:
+                keys = self.empire_name + "\r"
+            elif i == 6:
+                keys = "y\r"
+            elif i == 7:
+                keys = self.world_name + "\r"
+            elif i == 8:
+                keys = "y\r"
+            elif i in (9, 11):
+                keys = self.rng.choice(["y\r", "\r"])
+            elif i == 12:
+                steps -= 1
+                keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "G\r", "G\r", "B\r", "D\r", "X\r"])
+            elif i in (13, 14, 15):
+                steps -= 1
+                menu = {13: "PDRTVBCLUCC", 14: "BFROCEDMSTLUDMD", 15: "SRVM"}[i]
+                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.15 else self.rng.choice(menu) + "\r"
+            elif i == 16:
+                keys = "y\r"
+                self.quit_sent = True
+                self.quitting.set()
+            elif i in (19, 20, 21, 22):
+                steps -= 1
+                menu = {19: "VPRCNBFL", 20: "VPRCNIAL", 21: "SPCCCROE", 22: "LCSSSNRIDME"}[i]
+                keys = "Q\r" if steps <= 0 or self.rng.random() < 0.15 else self.rng.choice(menu) + "\r"
+            elif i == 23:
+                low, high = int(self.child.match.group(1)), int(self.child.match.group(2))
+                keys = "\r" if self.rng.random() < 0.4 else str(self.rng.randint(low, max(low, min(high, low + 20)))) + "\r"
+            elif i == 24:
+                keys = "A\r"
+            elif i == 27:
+                keys = self.rng.choice(["\r", "1\r", "2\r", "3\r", "4\r", "5\r", "6\r"])
+            elif i == 28:
+                keys = self.rng.choice(["1\r", "2\r", "3\r", "L\r", "\r"])
+            elif i == 30:
+                keys = self.rng.choice(["\r", "N\r", "NS\r"])
+            elif i == 31:
+                keys = "\r"
+            elif i == 29:
+                line_no = int(self.child.match.group(2))
+                keys = "\r" if line_no > 3 or self.rng.random() < 0.3 else f"Greetings from {self.empire_name}\r"
+            elif i == 25:
+                keys = self.rng.choice(["y\r", "n\r", "\r"])
+            self.child.send(keys)
+        self.child.close()
+        self.status = self.child.exitstatus
+        self.refused = any(t in self.seen for t in ("Unable to access database", "Maintenance is still running",
+                                                    "Sorry, but you already rule")) or (
+            "FIRST TIME COMMAND" in self.seen.rsplit("Are you sure you want to quit", 1)[0][-400:])
+
+    def kill(self):
+        if self.child is not None and self.child.isalive():
+            os.kill(self.child.pid, signal.SIGKILL)
+
+
+def new_game(tmp, empires=9):
+    game = os.path.join(tmp, "game")
+    os.makedirs(game)
+    run("vautil", "--new-game", str(empires), "--dir", game, cwd=tmp)
+    return game
+
+
+def token_files(game):
+    return sorted(n for n in os.listdir(game) if n.lower().endswith(".tok"))
+
+
+def chains_whole(game, when):
+    code, _, text = dump_counts(game)
+    broken = re.findall(r"BROKEN CHAIN:.*", text)
+    return check(code == 0, f"{when}: vadump exit {code}: {broken[:5]}")
+
+
+def maintenance_accepts(game, when):
+    """vamaint /F /I on a copy: the integrity check passes; vafix on another
+    copy, answered Y and Y, leaves no file larger than it was."""
+    scratch = tempfile.mkdtemp(prefix="va_check_")
+    try:
+        a = os.path.join(scratch, "a")
+        b = os.path.join(scratch, "b")
+        shutil.copytree(game, a)
+        shutil.copytree(game, b)
+        code, out = run("vamaint", "/F", "/I", cwd=a, ok_codes=(0, 1, 2, 3, 4, 5, 6, 7, 8))
+        ok = check(code == 0 and "failed integrity check" not in out,
+                   f"{when}: vamaint /F /I exit {code}: {out[-800:]}")
+        sizes = {n: os.path.getsize(os.path.join(b, n)) for n in os.listdir(b) if n.endswith(".dat")}
+        code, out = run("vafix", b, cwd=scratch, keys="yy", ok_codes=(0, 1, 2, 3))
+        grown = [n for n, s in sizes.items()
+                 if os.path.exists(os.path.join(b, n)) and os.path.getsize(os.path.join(b, n)) > s]
+        ok = check(not grown, f"{when}: vafix grew {grown}: {out[-800:]}") and ok
+        return ok
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+CALLERS = [("Ann Archer", "Amber Reach", "Aster"), ("Bob Baker", "Basalt Union", "Brine"),
+           ("Cid Cole", "Cobalt League", "Cinder"), ("Dee Dunn", "Dusk Throne", "Dune"),
+           ("Eve Ellis", "Ember Pact", "Echo"), ("Fay Ford", "Flint Crown", "Fern"),
+           ("Gus Gray", "Garnet Hold", "Glade"), ("Hal Hunt", "Helix Realm", "Haze"),
+           ("Ivy Irwin", "Iron Circle", "Isle")]
+
+
+# What the calls reached, for the summary line.
+MILESTONES = ("PLANET COMMAND", "FLEET COMMAND", "STARBASE COMMAND", "COMMISSION COMMAND", "BUILD COMMAND",
+              "GENERAL COMMAND", "MESSAGE COMMAND", "Commissioning", "Merging two fleets", "Creating the",
+              "Transfer complete", "Report deleted", "Transmission sent.", "not available yet")
+
+
+def units_of(records):
+    """Per owner: every kind of starship in fleets, on stardocks and as
+    starbases, and the armies on worlds and aboard transports. A call moves
+    units between these places (commissioning, loading, detaching, merging)
+    but never makes or destroys one."""
+    totals = {}
+
+    def add(owner, kind, n):
+        t = totals.setdefault(owner, {})
+        t[kind] = t.get(kind, 0) + n
+
+    for r in records:
+        owner = r.get("owner", "0")
+        if owner == "0":
+            continue
+        if r["_file"] == "fleets.dat" and r.get("fleet_id", "0") != "0":
+            for kind in ("destroyers", "cruisers", "battleships", "scouts", "etacs"):
+                add(owner, kind, int(r.get(kind, "0")))
+            add(owner, "transports", int(r.get("empty_transports", "0")) + int(r.get("loaded_transports", "0")))
+            add(owner, "armies", int(r.get("loaded_transports", "0")))
+        elif r["_file"] == "planets.dat":
+            dock = [int(v) for v in r.get("stardock[1..8]", "0 0 0 0 0 0 0 0").split()]
+            for kind, n in zip(("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs",
+                                "starbases"), dock):
+                add(owner, kind, n)
+            add(owner, "armies", int(r.get("armies", "0")))
+        elif r["_file"] == "bases.dat":
+            add(owner, "starbases", 1)
+    return totals
+
+
+def play_game(years, calls_per_year, seed):
+    rng = random.Random(seed)
+    tmp = tempfile.mkdtemp(prefix="va_whole_")
+    try:
+        game = new_game(tmp)
+        joined = set()
+        calls = 0
+        reached = {}
+        for year in range(years):
+            batch = []
+            nodes = rng.randint(2, 4)
+            for n in range(min(calls_per_year, nodes * 2)):
+                who = rng.randrange(len(CALLERS))
+                if any(c.name == CALLERS[who][0] for c in batch):
+                    continue
+                name, empire, world = CALLERS[who]
+                batch.append(Caller(game, os.path.join(tmp, f"node{len(batch) + 1}"), name, rng, empire, world,
+                                    steps=rng.randint(3, 14)))
+            before = dump_counts(game)[1]
+            for c in batch:
+                c.start()
+                time.sleep(rng.random() * 0.3)
+            during = rng.random() < 0.25
+            if during:
+                # The sysop's event starts while callers are on: the doors see
+                # Main.Tok and either finish first or are refused with a message.
+                time.sleep(rng.random() * 1.5)
+                run("vamaint", "/I", cwd=game, ok_codes=(0, 1, 2, 3, 4, 5, 6, 7, 8))
+            for c in batch:
+                c.join(180)
+                calls += 1
+                check(not c.is_alive(), f"year {year}: {c.name}'s call did not end")
+                check(c.error is None, f"year {year}: {c.name}: {c.error}\n{c.seen[-1500:]}")
+                check(c.status == 0, f"year {year}: {c.name}'s door exited {c.status}")
+                for what in MILESTONES:
+                    reached[what] = reached.get(what, 0) + c.seen.count(what)
+                if "you are \"" in c.seen:
+                    joined.add(c.name)
+            check(token_files(game) == [], f"year {year}: tokens left after the calls: {token_files(game)}")
+            chains_whole(game, f"year {year} after calls")
+            # Every caller who got past the quit question and was not refused has his save on disk.
+            code, records, _ = dump_counts(game)
+            empires = [r for r in records if r["_file"] == "player.dat"]
+            for c in batch:
+                if c.quit_sent and not c.refused and c.error is None and not during:
+                    mine = [e for e in empires if e.get("player_name", "").strip() == c.name.upper()]
+                    check(len(mine) == 1, f"year {year}: {c.name} owns {len(mine)} empires after saving: "
+                                          f"{[e.get('player_name') for e in empires]}\n"
+                                          f"{c.seen[-4000:-2200]}")
+            # Calls neither build nor lose ships: the fleets hold what they held.
+            if not during:
+                check(units_of(before) == units_of(records), f"year {year}: ships changed during the calls")
+            if not during:
+                run("vamaint", "/I", cwd=game, ok_codes=(0,))
+            chains_whole(game, f"year {year} after maintenance")
+        # Reports reached their empires: every joined empire has a report chain that vadump walked whole.
+        code, records, text = dump_counts(game)
+        check(code == 0, "final chains")
+        print(f"{years} years, {calls} calls, {len(joined)} empires joined", flush=True)
+        print("reached: " + ", ".join(f"{k!r} {v}" for k, v in reached.items()), flush=True)
+        for what in ("PLANET COMMAND", "FLEET COMMAND"):
+            check(reached.get(what, 0) > 0, f"no call reached {what}")
+        check(len(joined) >= min(len(CALLERS), 3), f"only {len(joined)} empires were joined")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def kill_test(kills, seed):
+    rng = random.Random(seed)
+    tmp = tempfile.mkdtemp(prefix="va_kill_")
+    try:
+        game = new_game(tmp)
+        # Players with reports to read and delete.
+        for name, empire, world in CALLERS[:4]:
+            c = Caller(game, os.path.join(tmp, "node1"), name, rng, empire, world, steps=1)
+            c.run()
+            check(c.status == 0 and c.error is None, f"{name} could not join: {c.error}")
+        for _ in range(3):
+            run("vamaint", "/I", cwd=game)
+        held = 0  # kills that left a token: the door died inside a file operation
+        for k in range(kills):
+            name, empire, world = CALLERS[rng.randrange(5)]  # the fifth one joins in a killed call
+            c = Caller(game, os.path.join(tmp, "node1"), name, rng, empire, world, steps=rng.randint(2, 6))
+            c.start()
+            c.started.wait(10)
+            how = rng.random()
+            if how < 0.2:
+                # A door on another node died holding Player.Tok: this one's
+                # save takes its other tokens and waits for that one.
+                c.quitting.wait(60)
+                open(os.path.join(game, "player.tok"), "wb").close()
+                time.sleep(rng.random() * 0.6)
+            elif how < 0.5:
+                # Into the save at the end of the call: the files are being written.
+                c.quitting.wait(60)
+                time.sleep(rng.random() * 0.01)
+            else:
+                time.sleep(rng.random() * 4)
+            c.kill()
+            c.join(60)
+            held += bool(set(token_files(game)) - {"player.tok"})
+            maintenance_accepts(game, f"kill {k + 1} ({name})")
+            # The sysop's next event clears the killed door's tokens; every
+            # few kills a year passes, filing new reports.
+            run("vamaint", "/F", "/I", cwd=game, ok_codes=(0,))
+            if k % 5 == 4:
+                run("vamaint", "/I", cwd=game, ok_codes=(0,))
+            check(token_files(game) == [], f"kill {k + 1}: tokens left after maintenance: {token_files(game)}")
+        print(f"{kills} kills, {held} of them holding a token", flush=True)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def load_test(max_callers):
+    """The most callers on separate nodes at once whose saves all land: each
+    has joined on an earlier call; now all call together, walk the command
+    centers and quit, saving, with the door's own token pauses (a door that
+    cannot get a token within them reports a timeout and saves nothing)."""
+    tmp = tempfile.mkdtemp(prefix="va_load_")
+    best = 0
+    try:
+        game = new_game(tmp, empires=25)
+        names = [(f"Caller{i:02d} Test", f"Realm {i:02d}", f"World {i:02d}") for i in range(max_callers)]
+        for i, (nm, e, w) in enumerate(names):
+            c = Caller(game, os.path.join(tmp, "node1"), nm, random.Random(i), e, w, steps=1)
+            c.run()
+            check(c.status == 0 and c.quit_sent and not c.refused, f"{nm} could not join: {c.error}")
+        run("vamaint", "/I", cwd=game)  # a new year: every save changes player.dat
+        for n in range(2, max_callers + 1):
+            year = int(re.search(r"year: (\d+)", run("vadump", game, "ascendra.dat", cwd=game)[1])[1])
+            rng = random.Random(n)
+            callers = [Caller(game, os.path.join(tmp, f"node{i + 1}"), nm, rng, e, w, steps=4, token_wait_ms=None)
+                       for i, (nm, e, w) in enumerate(names[:n])]
+            start = time.time()
+            for c in callers:
+                c.start()
+            for c in callers:
+                c.join(600)
+            took = time.time() - start
+            empires = {r.get("player_name"): r for r in dump_counts(game)[1] if r["_file"] == "player.dat"}
+            saved = [c for c in callers if c.status == 0 and c.error is None and c.quit_sent
+                     and "A timeout error" not in c.seen
+                     and empires.get(c.name.upper(), {}).get("last_played_year") == str(year)]
+            ok = len(saved) == n and token_files(game) == []
+            print(f"{n} callers at once: {len(saved)} saved in {took:.1f} s", flush=True)
+            if not ok:
+                for c in callers:
+                    if c not in saved:
+                        print(f"  {c.name}: exit {c.status}, error {c.error}:\n{c.seen[-600:]}")
+                        break
+                break
+            best = n
+            run("vamaint", "/I", cwd=game)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print(f"most callers at once that all saved: {best}")
+
+
+def main():
+    global BIN
+    BIN = sys.argv[1]
+    mode = sys.argv[2]
+    if mode == "game":
+        play_game(int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]) if len(sys.argv) > 5 else 1)
+    elif mode == "kill":
+        kill_test(int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 1)
+    elif mode == "load":
+        load_test(int(sys.argv[3]))
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
