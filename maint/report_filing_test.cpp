@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "gamedb/chains.h"
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace va {
 namespace {
@@ -16,9 +15,8 @@ struct QuietScreen : MaintScreen {
 };
 
 TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
-  char pattern[] = "/tmp/filing-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  GameDir dir(root);
+  test::TempDir tmp;
+  GameDir dir(tmp.path());
   FakeClock clock;
   Rng rng(1);
   QuietScreen screen;
@@ -54,7 +52,6 @@ TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
   EXPECT_EQ(r.text, "<end of transmission>");
   EXPECT_EQ(r.prev_link, 1);
   EXPECT_EQ(r.year, 3004);
-  std::filesystem::remove_all(root);
 }
 
 // The filer against the plain chain append of the same reports, one record
@@ -78,9 +75,8 @@ std::vector<std::string> NthReport(int n, int lines) {
 
 TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   const FilingCase c = GetParam();
-  char pattern[] = "/tmp/filing-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  GameDir dir(root);
+  test::TempDir tmp;
+  GameDir dir(tmp.path());
   FakeClock clock;
   Rng rng(1);
   QuietScreen screen;
@@ -147,7 +143,6 @@ TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   // per player; nothing per report.
   const uint64_t blocks = 1 + want.size() / ReportFiler::kBlockBytes;
   EXPECT_LE(calls, 16 + blocks * 4) << calls << " system calls for " << c.reports << " reports";
-  std::filesystem::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportFilingCostTest,
