@@ -5,7 +5,8 @@ namespace {
 // MessageRecord
 constexpr size_t kMsgText = 0, kMsgPrev = 73, kMsgNext = 77, kMsgYear = 81, kMsgLines = 83, kMsgSender = 84;
 // ReportRecord
-constexpr size_t kRepLines = 0, kRepText = 1, kRepPrev = 74, kRepNext = 78, kRepYear = 82;
+constexpr size_t kRepLines = ReportRecord::kLinesAt, kRepText = ReportRecord::kTextAt, kRepPrev = ReportRecord::kPrevAt,
+                 kRepNext = ReportRecord::kNextAt, kRepYear = ReportRecord::kYearAt;
 }  // namespace
 
 MessageRecord MessageRecord::Decode(Bytes b) {

@@ -31,6 +31,8 @@ struct MessageRecord {
 
 struct ReportRecord {
   static constexpr size_t kSize = 84;
+  // Field offsets, for writers that fill records in place.
+  static constexpr size_t kLinesAt = 0, kTextAt = 1, kPrevAt = 74, kNextAt = 78, kYearAt = 82;
 
   uint8_t line_count = 0;
   std::string text;

@@ -112,7 +112,7 @@ TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   for (int n = 0; n < c.reports; ++n) {
     int e = 1 + n % 4;
     std::vector<std::string> item = NthReport(n, c.lines);
-    filer.Deliver(e, item);
+    filer.Deliver(e, ReportLines(item));
     if (e == 4) continue;  // not a player
     if (item.size() > 255) {
       std::string last = item.back();
