@@ -3,7 +3,8 @@
 namespace va {
 namespace {
 // MessageRecord
-constexpr size_t kMsgText = 0, kMsgPrev = 73, kMsgNext = 77, kMsgYear = 81, kMsgLines = 83, kMsgSender = 84;
+constexpr size_t kMsgText = 0, kMsgPrev = MessageRecord::kPrevAt, kMsgNext = MessageRecord::kNextAt, kMsgYear = 81,
+                 kMsgLines = MessageRecord::kLinesAt, kMsgSender = 84;
 // ReportRecord
 constexpr size_t kRepLines = ReportRecord::kLinesAt, kRepText = ReportRecord::kTextAt, kRepPrev = ReportRecord::kPrevAt,
                  kRepNext = ReportRecord::kNextAt, kRepYear = ReportRecord::kYearAt;

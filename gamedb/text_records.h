@@ -15,6 +15,8 @@ constexpr size_t kTextLineCap = 72;
 
 struct MessageRecord {
   static constexpr size_t kSize = 85;
+  // Field offsets, for writers that fill records in place.
+  static constexpr size_t kPrevAt = 73, kNextAt = 77, kLinesAt = 83;
 
   std::string text;
   int32_t prev_link = 0;
