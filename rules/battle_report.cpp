@@ -289,15 +289,11 @@ void WriteSideReport(RulesContext& ctx, const BattleRecord& r, int side_no) {
   GameState& g = ctx.game;
   const BattleParty& we = r.side[side_no - 1];
   const BattleParty& they = r.side[2 - side_no];
-  // Only player-controlled empires keep reports: for the others the text is
-  // not composed, but the orders that follow the battle are given all the
-  // same (they may draw numbers and change a fleet's orders).
-  if (g.Empire(we.owner).ownership == kPlayer) {
-    ctx.report.Start();
-    ComposeSideReport(ctx, r, side_no);
-  } else {
-    ctx.report.StartDiscarded();
-  }
+  // For an empire that keeps no reports the text is not composed, but the
+  // orders that follow the battle are given all the same (they may draw
+  // numbers and change a fleet's orders).
+  ctx.StartReport(we.owner);
+  if (!ctx.report.discarding()) ComposeSideReport(ctx, r, side_no);
   if (we.fleet_survived() && (side_no == 1 || ShipTotal(we.after) > 0)) {
     FleetRecord& f = g.FleetOf(g.work[we.fleet_entry]);
     bool base_fought = r.side[0].base_entry >= 0 || r.side[1].base_entry >= 0;
