@@ -293,6 +293,25 @@ class Caller(threading.Thread):
                 self.child.send("0\r" if asked == 0 else "\r")
                 self.answer(r"BUILD COMMAND[^\r\n]*-> ", "Q\r")
             self.answer(r"PLANET COMMAND[^\r\n]*-> ", "Q\r")
+        elif kind == "move":
+            # Fleet `order[1]` to sector (order[2], order[3]) at its top speed.
+            _, fleet, x, y = order
+            self.child.send("F\r")
+            self.answer(r"FLEET COMMAND[^\r\n]*-> ", "O\r")
+            replies = (("Give orders to which fleet", f"{fleet}\r"), ("corresponding to the mission", "1\r"),
+                       ("Enter destination: X", f"{x}\r"), ("Enter destination: Y", f"{y}\r"))
+            start = len(self.seen)
+            for _ in range(30):
+                self.child.expect([r"-> ", r"\(Press Return\) "], timeout=20)
+                self.seen += self.child.before + self.child.after
+                line = self.seen.rsplit("\n", 1)[-1]
+                if "FLEET COMMAND" in line:
+                    break
+                self.child.send(next((k for p, k in replies if p in line), "\r"))
+            else:
+                raise AssertionError("the fleet orders did not end")
+            self.orders.append((order, f"NEW ORDERS: Move to Sector ({x},{y})" in self.seen[start:]))
+            self.child.send("Q\r")
         elif kind in ("enemy", "neutral"):
             self.child.send("G\r")
             self.answer(r"GENERAL COMMAND[^\r\n]*-> ", "E\r")
@@ -496,13 +515,16 @@ def year_accounts(before, before_text, after, after_text, year):
                                       f"and no report tells why: {new[:12]}")
 
 
-def plan_orders(rng, me, others, empire_name, tag):
+def plan_orders(rng, me, others, empire_name, tag, homes):
     """A few orders for a caller who rules empire `me`; `others` are the
-    empires that have joined."""
+    empires that have joined, `homes` the sectors of their first worlds."""
     plan = []
     for n in range(rng.randint(1, 3)):
-        what = rng.choice(("tax", "enemy", "message", "message", "build", "build"))
-        if what == "build":
+        what = rng.choice(("tax", "enemy", "message", "message", "build", "build", "move"))
+        if what == "move":
+            if others:
+                plan.append(("move", rng.randint(1, 4), *homes[rng.choice(others)]))
+        elif what == "build":
             plan.append(("build", rng.randint(1, 3)))
         elif what == "tax":
             plan.append(("tax", rng.randint(20, 70)))
@@ -529,6 +551,8 @@ def orders_reached(year, batch, ids, records, text):
                 final["tax"] = (order, confirmed)
             elif order[0] in ("enemy", "neutral"):
                 final[("enemy", order[1])] = (order, confirmed)
+            elif order[0] == "move":
+                final[("move", order[1])] = (order, confirmed)
         for order, confirmed in c.orders:
             what = f"year {year}: {c.name} (empire {k}) gave {order}"
             if order[0] == "tax" and saved and final["tax"][0] is order:
@@ -542,6 +566,11 @@ def orders_reached(year, batch, ids, records, text):
                 ordered = sum(int(p.get("build[1..10]", "0 " * 10).split()[8]) for p in file_records(records, "planets.dat")
                               if p.get("owner") == str(k))
                 check(ordered >= order[1], f"{what}; its worlds have {ordered} armies on order")
+            elif order[0] == "move" and saved and confirmed and final[("move", order[1])][0] is order:
+                mine = [f for f in file_records(records, "fleets.dat")
+                        if f.get("owner") == str(k) and f.get("fleet_id") == str(order[1])]
+                check(any(f.get("mission") == "1" and (f.get("target_x"), f.get("target_y")) == tuple(map(str, order[2:]))
+                          for f in mine), f"{what}; the fleet holds {[(f.get('mission'), f.get('target_x'), f.get('target_y')) for f in mine]}")
             elif order[0] == "message":
                 if not confirmed:
                     check(any(t in c.seen for t in ("Message not saved", "aborted", "Timeout")),
@@ -587,6 +616,9 @@ def play_game(years, calls_per_year, seed):
             ids = {name: empire_of(before, name) for name, _, _ in CALLERS}
             ids = {name: k for name, k in ids.items() if k}
             boxes = mailboxes(before, before_text)
+            homes = {}
+            for p in file_records(before, "planets.dat"):
+                homes.setdefault(int(p.get("owner", "0")), (int(p["x"]), int(p["y"])))
             batch = []
             nodes = rng.randint(2, 4)
             for n in range(min(calls_per_year, nodes * 2)):
@@ -595,7 +627,7 @@ def play_game(years, calls_per_year, seed):
                     continue
                 name, empire, world = CALLERS[who]
                 plan = plan_orders(rng, ids[name], [k for k in ids.values() if k != ids[name]], empire,
-                                   f"{year}.{n}") if name in ids else ()
+                                   f"{year}.{n}", homes) if name in ids else ()
                 batch.append(Caller(game, os.path.join(tmp, f"node{len(batch) + 1}"), name, rng, empire, world,
                                     steps=rng.randint(3, 14), plan=plan))
             for c in batch:
