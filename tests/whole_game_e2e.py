@@ -492,27 +492,27 @@ def built_orders(records):
     return built
 
 
-def year_accounts(before, before_text, after, after_text, year):
+def year_accounts(before, after, after_text, game_year, year):
     """A maintenance year: each player's ships and armies are what he had plus
-    what his worlds built, unless his new reports tell of a battle, an
-    assault or a colony."""
+    what his worlds built, unless his new reports (those of game year
+    `game_year` on) tell of a battle, an assault or a colony."""
     units0, units1, built = units_of(before), units_of(after), built_orders(before)
-    chains0, chains1 = chains_of(before_text, "results.dat"), chains_of(after_text, "results.dat")
+    chains1 = chains_of(after_text, "results.dat")
     reports = file_records(after, "results.dat")
     empires0, empires1 = file_records(before, "player.dat"), file_records(after, "player.dat")
     for k, (e0, e1) in enumerate(zip(empires0, empires1), 1):
         # Rogues, empires in civil disorder and autopilots build by the rules' own orders.
         if any(e.get("ownership") != "1" or e.get("autopilot") != "0" for e in (e0, e1)):
             continue
-        new = [reports[r - 1].get("text", "") for r in chains1.get(k, []) if r not in set(chains0.get(k, []))
-               and r <= len(reports)]
+        new = [reports[r - 1].get("text", "") for r in chains1.get(k, [])
+               if r <= len(reports) and int(reports[r - 1].get("year", "0")) >= game_year]
         told = any(ACCOUNTED.search(t) for t in new)
         owner = str(k)
         for kind in ("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs", "starbases", "armies"):
             had = units0.get(owner, {}).get(kind, 0) + built.get(owner, {}).get(kind, 0)
             has = units1.get(owner, {}).get(kind, 0)
             check(has == had or told, f"year {year}: empire {k} has {has} {kind}, had {had} with its builds, "
-                                      f"and no report tells why: {new[:12]}")
+                                      f"and no report tells why: {new}")
 
 
 def plan_orders(rng, me, others, empire_name, tag, homes):
@@ -667,9 +667,10 @@ def play_game(years, calls_per_year, seed):
                 check(units_of(before) == units_of(records), f"year {year}: ships changed during the calls")
                 orders_reached(year, batch, ids, records, text)
                 mail_shown(year, batch, ids, boxes)
+                game_year = int(re.search(r"year: (\d+)", run("vadump", game, "ascendra.dat", cwd=game)[1])[1])
                 run("vamaint", "/I", cwd=game, ok_codes=(0,))
                 _, after, after_text = dump_counts(game)
-                year_accounts(records, text, after, after_text, year)
+                year_accounts(records, after, after_text, game_year, year)
             chains_whole(game, f"year {year} after maintenance")
         code, records, text = dump_counts(game)
         check(code == 0, "final chains")
