@@ -2,6 +2,7 @@
 // targets, one weekly step at a time, and the distance between two places.
 #pragma once
 
+#include "rules/escort_index.h"
 #include "rules/rules_context.h"
 
 namespace va {
@@ -26,7 +27,8 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& target, double s
 // Moves the object of a work entry one week (fleets at their speed, a
 // starbase at 1 while it is away from its target, an IPBM at 7). Updates
 // the record, the work entry, and clears the object's sighting marks when
-// its sector or rounded depth changes.
-void MoveObject(RulesContext& ctx, int entry_index);
+// its sector or rounded depth changes. A starbase finds its guards through
+// `escorts` (built for the occasion when none is given).
+void MoveObject(RulesContext& ctx, int entry_index, EscortIndex* escorts = nullptr);
 
 }  // namespace va

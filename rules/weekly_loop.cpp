@@ -5,6 +5,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/contacts.h"
+#include "rules/escort_index.h"
 #include "rules/fleet_missions.h"
 #include "rules/movement.h"
 #include "rules/starbase_assignments.h"
@@ -23,9 +24,9 @@ void ShuffleWorkList(RulesContext& ctx) {
 
 namespace {
 
-void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, int i) {
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
   GameState& game = ctx.game;
-  MoveObject(ctx, i);
+  MoveObject(ctx, i, &escorts);
   if (game.work[i].alive) ResolveContacts(ctx, i);
   ctx.report.Start();
   if (game.work[i].alive) {
@@ -46,6 +47,9 @@ void RunWeeks(RulesContext& ctx) {
   ShuffleWorkList(ctx);
   UnitDirectory directory;
   directory.Build(game);
+  // Guard orders are all given before the weeks begin.
+  EscortIndex escorts;
+  escorts.Build(game);
   for (int i = 0; i < 4; ++i) ctx.console.Line("");
   for (int week = 1; week <= kWeeksPerYear; ++week) {
     game.week = week;
@@ -53,7 +57,7 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
-      if (game.work[i].alive) RunObjectWeek(ctx, directory, i);
+      if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     ctx.seen.Flush();
   }
   ctx.console.ClearWindow();

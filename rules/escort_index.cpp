@@ -1,0 +1,59 @@
+#include "rules/escort_index.h"
+
+#include <algorithm>
+
+namespace va {
+
+bool EscortIndex::StillGuards(const GameState& game, int entry, int owner, int base_id) {
+  const WorkEntry& w = game.work[entry];
+  if (!w.alive || w.kind != WorkKind::kFleet || w.owner != owner) return false;
+  // A record whose fleet left play may carry a newer fleet's entry.
+  if (game.EntryOfFleetRecord(w.record) != entry) return false;
+  const FleetRecord& f = game.fleets[w.record - 1];
+  return f.mission == 4 && f.target_id == base_id;
+}
+
+void EscortIndex::Build(const GameState& game) {
+  guards_.clear();
+  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+    const WorkEntry& w = game.work[i];
+    if (!w.alive || w.kind != WorkKind::kFleet || game.EntryOfFleetRecord(w.record) != i) continue;
+    const FleetRecord& f = game.fleets[w.record - 1];
+    if (f.mission == 4) guards_[Key(w.owner, f.target_id)].push_back(i);
+  }
+}
+
+void EscortIndex::Note(const GameState& game, int entry) {
+  if (entry < 0 || entry >= static_cast<int>(game.work.size())) return;
+  const WorkEntry& w = game.work[entry];
+  if (w.kind != WorkKind::kFleet || w.record < 1 || w.record > static_cast<int>(game.fleets.size())) return;
+  const FleetRecord& f = game.fleets[w.record - 1];
+  if (!StillGuards(game, entry, w.owner, f.target_id)) return;
+  std::vector<int>& v = guards_[Key(w.owner, f.target_id)];
+  auto pos = std::lower_bound(v.begin(), v.end(), entry);
+  if (pos == v.end() || *pos != entry) v.insert(pos, entry);
+}
+
+const std::vector<int>& EscortIndex::Guards(const GameState& game, int owner, int base_id) {
+  static const std::vector<int> kNone;
+  auto it = guards_.find(Key(owner, base_id));
+  if (it == guards_.end()) return kNone;
+  std::vector<int>& v = it->second;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](int i) { return !StillGuards(game, i, owner, base_id); }), v.end());
+  return v;
+}
+
+int EscortIndex::Escort(const GameState& game, int base_entry) {
+  const WorkEntry& be = game.work[base_entry];
+  const StarbaseRecord& base = game.bases[be.record - 1];
+  for (int i : Guards(game, be.owner, base.base_id)) {
+    const WorkEntry& w = game.work[i];
+    if (game.fleets[w.record - 1].speed != 0) continue;
+    bool beside = w.x == be.x && w.y == be.y && w.in_system == be.in_system;
+    bool named = base.escort_fleet_id != 0 && w.number == base.escort_fleet_id;
+    if (beside || named) return i;
+  }
+  return -1;
+}
+
+}  // namespace va
