@@ -22,7 +22,7 @@ SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, sta
 // the position is in after a save and a load.
 template <class Record>
 void StorePoint(Record& r, const SpacePoint& p) {
-  double fx = std::floor(p.x), fy = std::floor(p.y);
+  double fx = MapFloor(p.x), fy = MapFloor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
   r.frac_x = StorableFraction(p.x - fx);
@@ -34,8 +34,11 @@ void StorePoint(Record& r, const SpacePoint& p) {
 // or rounded depth changed. Returns whether it changed.
 bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_z, int x, int y, double z) {
   bool changed = old_x != x || old_y != y || RoundedDepth(old_z) != RoundedDepth(z);
-  ctx.game.SetWorkPlace(index, x, y, InSystem(z));
-  if (changed) ctx.seen.Clear(ctx.game.work[index].seen_record);
+  bool in_system = InSystem(z);
+  const WorkEntry& w = ctx.game.work[index];
+  // Most weeks a unit stays in its place, where the index has nothing to do.
+  if (w.x != x || w.y != y || w.in_system != in_system) ctx.game.SetWorkPlace(index, x, y, in_system);
+  if (changed) ctx.seen.Clear(w.seen_record);
   return changed;
 }
 
@@ -100,7 +103,7 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
   SpacePoint c = from;
   if (speed <= 0) return c;
   double s = speed / kWeeksPerYear;
-  bool other_sector = std::floor(c.x) != std::floor(t.x) || std::floor(c.y) != std::floor(t.y);
+  bool other_sector = MapFloor(c.x) != MapFloor(t.x) || MapFloor(c.y) != MapFloor(t.y);
   if (other_sector || t.z < c.z) {
     if (s > c.z) {
       s -= c.z;

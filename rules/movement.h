@@ -2,6 +2,9 @@
 // targets, one weekly step at a time, and the distance between two places.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "rules/escort_index.h"
 #include "rules/rules_context.h"
 
@@ -17,6 +20,13 @@ struct SpacePoint {
 // Planar distance plus the climb out of the first system and the descent
 // into the second; only the difference in depth when the places coincide.
 double Distance(const SpacePoint& a, const SpacePoint& b);
+
+// std::floor, bit for bit. Positions in play are positive and small, where
+// dropping the fraction is exact and much cheaper than the library call.
+inline double MapFloor(double v) {
+  if (v > 0 && v < 4503599627370496.0) return static_cast<double>(static_cast<int64_t>(v));
+  return std::floor(v);
+}
 
 // A target depth above 1 counts as 1.
 inline int TargetDepth(int target_z) { return target_z > 1 ? 1 : target_z; }
