@@ -24,6 +24,26 @@ void ShuffleWorkList(RulesContext& ctx) {
 
 namespace {
 
+// The year's shuffled order reads the records all over memory: asking for
+// the record of an object a few places ahead while this one is handled hides
+// most of the wait.
+// Inlined by force: as a call that returns nothing the compiler drops it.
+[[gnu::always_inline]] inline void PrefetchRecord(const GameState& game, int i) {
+  if (i >= static_cast<int>(game.work.size())) return;
+  const WorkEntry& w = game.work[i];
+  const char* p = nullptr;
+  size_t k = static_cast<size_t>(w.record) - 1;
+  if (w.kind == WorkKind::kFleet && k < game.fleets.size())
+    p = reinterpret_cast<const char*>(game.fleets.data() + k);
+  else if (w.kind == WorkKind::kStarbase && k < game.bases.size())
+    p = reinterpret_cast<const char*>(game.bases.data() + k);
+  else if (w.kind == WorkKind::kIpbm && k < game.ipbms.size())
+    p = reinterpret_cast<const char*>(game.ipbms.data() + k);
+  if (p == nullptr) return;
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 63);
+}
+
 void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
   GameState& game = ctx.game;
   MoveObject(ctx, i, &escorts);
@@ -56,8 +76,10 @@ void RunWeeks(RulesContext& ctx) {
     ctx.report.SetStardate(week, game.header.year);
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
-    for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
+    for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+      PrefetchRecord(game, i + 4);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
+    }
     ctx.seen.Flush();
   }
   ctx.console.ClearWindow();
