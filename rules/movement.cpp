@@ -51,7 +51,7 @@ bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& targe
   return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
 }
 
-void MoveStarbase(RulesContext& ctx, EscortIndex& escorts, int index) {
+void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
   GameState& game = ctx.game;
   WorkEntry& be = game.work[index];
   StarbaseRecord& base = game.BaseOf(be);
@@ -59,7 +59,12 @@ void MoveStarbase(RulesContext& ctx, EscortIndex& escorts, int index) {
   SpacePoint here = PointOf(base.x, base.y, base.frac_x, base.frac_y, base.z);
   if (here.x == target.x && here.y == target.y && here.z == target.z) return;
 
-  int escort = escorts.Escort(game, index);
+  EscortIndex local;
+  if (escorts == nullptr) {
+    local.Build(game);
+    escorts = &local;
+  }
+  int escort = escorts->Escort(game, index);
   bool changed = MoveRecord(ctx, index, base, target, kStarbaseSpeed);
   if (escort >= 0) {
     FleetRecord& f = game.FleetOf(game.work[escort]);
@@ -78,7 +83,7 @@ void MoveStarbase(RulesContext& ctx, EscortIndex& escorts, int index) {
   // The other guards follow the base: those already beside it join the
   // escort, the rest are sent after it. Merging kills guards, so the list
   // is copied first.
-  std::vector<int> guards = escorts.Guards(game, be.owner, base.base_id);
+  std::vector<int> guards = escorts->Guards(game, be.owner, base.base_id);
   for (int i : guards) {
     const WorkEntry& w = game.work[i];
     if (i == escort || !w.alive) continue;
@@ -147,13 +152,7 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
       break;
     }
     case WorkKind::kStarbase:
-      if (escorts != nullptr) {
-        MoveStarbase(ctx, *escorts, index);
-      } else {
-        EscortIndex local;
-        local.Build(game);
-        MoveStarbase(ctx, local, index);
-      }
+      MoveStarbase(ctx, escorts, index);
       break;
     case WorkKind::kIpbm: {
       IpbmRecord& m = game.IpbmOf(w);
