@@ -32,12 +32,20 @@ class EscortIndex {
   int Escort(const GameState& game, int base_entry);
 
  private:
+  // Owners 0..25 and base numbers 0..500 (every number a game hands out)
+  // have a place in a flat table; anything beyond goes to a map.
+  static constexpr int kOwners = 26;
+  static constexpr int kNumbers = 501;
   static uint32_t Key(int owner, int base_id) {
     return (static_cast<uint32_t>(owner) << 16) | static_cast<uint32_t>(base_id & 0xFFFF);
   }
+  // The list of (owner, base_id), nullptr when none and `create` is false.
+  std::vector<int>* List(int owner, int base_id, bool create);
   // A filed entry that still counts as a guard of `base_id`.
   static bool StillGuards(const GameState& game, int entry, int owner, int base_id);
-  std::unordered_map<uint32_t, std::vector<int>> guards_;
+  std::vector<int> slot_;  // 1 + index into lists_, 0 for none
+  std::unordered_map<uint32_t, int> other_slots_;
+  std::vector<std::vector<int>> lists_;
 };
 
 }  // namespace va

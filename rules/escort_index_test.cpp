@@ -22,20 +22,23 @@ using test::TestGame;
 struct Guarded {
   TestGame t;
   int base = 0, base5 = 0;
-  int f1 = 0, f2 = 0, f3 = 0, f4 = 0, f6 = 0, foreign = 0;
+  int f1 = 0, f2 = 0, f3 = 0, f4 = 0, f6 = 0, f7 = 0, foreign = 0;
   EscortIndex index;
 
   Guarded() {
     base = t.AddBase(1, 2, 3, 3, 0.0);
     base5 = t.AddBase(1, 5, 6, 6, 0.0);
+    t.AddBase(1, 700, 6, 6, 0.0);
     f1 = t.AddFleet(1, 1, 3, 3, 0.0);
     f2 = t.AddFleet(1, 2, 3, 3, 0.0);
     f3 = t.AddFleet(1, 3, 8, 8, 0.0);
     f4 = t.AddFleet(1, 4, 3, 3, 0.0);
     f6 = t.AddFleet(1, 6, 6, 6, 0.0);
+    f7 = t.AddFleet(1, 7, 6, 6, 0.0);
     foreign = t.AddFleet(2, 1, 3, 3, 0.0);
     for (int k : {f1, f2, f3, foreign}) Guard(k, 2);
     Guard(f6, 5);
+    Guard(f7, 700);
     t.Fleet(f3).speed = 4;
     t.Ready();
     index.Build(t.game);
@@ -82,6 +85,7 @@ struct EscortEventCase {
   int escort_id;                   // fleet number of base 2's escort, 0 for none
   std::vector<int> guard_ids;      // fleet numbers guarding base 2, in order
   std::vector<int> base5_guards;   // fleet numbers guarding base 5
+  std::vector<int> base700_guards = {7};
 };
 
 TEST(EscortIndexTest, KeptRightThroughOrdersLossesMergesAndBases) {
@@ -126,6 +130,8 @@ TEST(EscortIndexTest, KeptRightThroughOrdersLossesMergesAndBases) {
        },
        3, {1, 2, 3}, {6}},
       {"other base destroyed", [](Guarded& g) { RemoveStarbase(g.t.game, g.t.BaseEntry(g.base5)); }, 1, {1, 2, 3}, {6}},
+      {"guard of base 700 sent to base 2", [](Guarded& g) { g.Order(g.f7, 4, 2); }, 1, {1, 2, 3, 7}, {6}, {}},
+      {"guard of base 2 sent to base 700", [](Guarded& g) { g.Order(g.f2, 4, 700); }, 1, {1, 3}, {6}, {2, 7}},
   };
   for (const EscortEventCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,15 +144,16 @@ TEST(EscortIndexTest, KeptRightThroughOrdersLossesMergesAndBases) {
     EXPECT_EQ(escort < 0 ? 0 : game.work[escort].number, c.escort_id);
     std::vector<int> guards = g.index.Guards(game, 1, 2);
     EXPECT_EQ(guards, ChainGuards(game, 1, 2));
-    std::vector<int> ids, ids5;
+    std::vector<int> ids, ids5, ids700;
     for (int i : guards) ids.push_back(game.work[i].number);
     for (int i : g.index.Guards(game, 1, 5)) ids5.push_back(game.work[i].number);
+    for (int i : g.index.Guards(game, 1, 700)) ids700.push_back(game.work[i].number);
     EXPECT_EQ(ids, c.guard_ids);
     EXPECT_EQ(ids5, c.base5_guards);
+    EXPECT_EQ(ids700, c.base700_guards);
+    EXPECT_EQ(g.index.Guards(game, 1, 700), ChainGuards(game, 1, 700));
     // The other empire's guard of its own base 2 is filed apart.
-    std::vector<int> foreign = g.index.Guards(game, 2, 2);
-    ASSERT_EQ(foreign.size(), 1u);
-    EXPECT_EQ(foreign[0], g.Entry(g.foreign));
+    EXPECT_EQ(g.index.Guards(game, 2, 2), std::vector<int>{g.Entry(g.foreign)});
   }
 }
 
