@@ -64,6 +64,15 @@ def write_door_sys(path, name, minutes=60):
         f.write("\r\n".join(lines) + "\r\n")
 
 
+def unquote(value):
+    """A value as vadump prints it, a text without its quotes and escapes."""
+    value = value.strip()
+    if len(value) >= 2 and value[0] == value[-1] == '"':
+        value = re.sub(r'\\(x[0-9A-F]{2}|["\\])',
+                       lambda m: bytes([int(m[1][1:], 16)]).decode("cp437") if m[1][0] == "x" else m[1], value[1:-1])
+    return value.strip()
+
+
 def dump_counts(game):
     """Per empire: fleets, ships and armies aboard, armies on planets, and the
     year each empire last saved; and the number of broken chains."""
@@ -78,7 +87,7 @@ def dump_counts(game):
             records.append(current)
         elif current is not None and ": " in line and not line.startswith("empire "):
             key, value = line.split(": ", 1)
-            current[key.strip()] = value.strip().strip('"').strip()
+            current[key.strip()] = unquote(value)
     return code, records, text
 
 
