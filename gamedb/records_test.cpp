@@ -46,6 +46,32 @@ TEST(RecordsTest, EveryRecordRoundTripsByteForByte) {
   ExpectByteExactRoundTrip<ReportRecord>({{1, 72}});
 }
 
+// Setting the links in place must give the bytes a decode, new links and an
+// encode give (packing the text bases relies on it), whatever else they hold.
+template <class Record>
+void ExpectLinksSetInPlace() {
+  std::mt19937 gen(Record::kSize + 1);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<uint8_t> bytes(Record::kSize);
+    for (auto& b : bytes) b = static_cast<uint8_t>(gen());
+    const int32_t prev = static_cast<int32_t>(gen()), next = trial % 4 == 0 ? 0 : static_cast<int32_t>(gen());
+    Record r = Record::Decode(bytes);
+    r.prev_link = prev;
+    r.next_link = next;
+    auto expected = r.Encode();
+    Record::SetLinks(bytes, prev, next);
+    ASSERT_EQ(bytes, std::vector<uint8_t>(expected.begin(), expected.end())) << "trial " << trial;
+    Record back = Record::Decode(bytes);
+    ASSERT_EQ(back.prev_link, prev);
+    ASSERT_EQ(back.next_link, next);
+  }
+}
+
+TEST(RecordsTest, TextRecordLinksAreSetInPlace) {
+  ExpectLinksSetInPlace<MessageRecord>();
+  ExpectLinksSetInPlace<ReportRecord>();
+}
+
 TEST(RecordsTest, FieldsSitAtTheirOffsets) {
   std::vector<uint8_t> fleet(FleetRecord::kSize, 0);
   fleet[0] = 7;                 // fleet_id

@@ -31,6 +31,11 @@ std::array<uint8_t, MessageRecord::kSize> MessageRecord::Encode() const {
   return out;
 }
 
+void MessageRecord::SetLinks(MutableBytes b, int32_t prev, int32_t next) {
+  PutI32(b, kMsgPrev, prev);
+  PutI32(b, kMsgNext, next);
+}
+
 ReportRecord ReportRecord::Decode(Bytes b) {
   ReportRecord r;
   std::copy(b.begin(), b.begin() + kSize, r.raw.begin());
@@ -50,6 +55,11 @@ std::array<uint8_t, ReportRecord::kSize> ReportRecord::Encode() const {
   PutI32(out, kRepNext, next_link);
   PutU16(out, kRepYear, year);
   return out;
+}
+
+void ReportRecord::SetLinks(MutableBytes b, int32_t prev, int32_t next) {
+  PutI32(b, kRepPrev, prev);
+  PutI32(b, kRepNext, next);
 }
 
 WorkRecord WorkRecord::Decode(Bytes b) {

@@ -27,6 +27,8 @@ struct MessageRecord {
 
   static MessageRecord Decode(Bytes bytes);
   std::array<uint8_t, kSize> Encode() const;
+  // Sets the links of an encoded record in place (as Decode, new links, Encode).
+  static void SetLinks(MutableBytes record, int32_t prev, int32_t next);
 };
 
 struct ReportRecord {
@@ -42,6 +44,8 @@ struct ReportRecord {
 
   static ReportRecord Decode(Bytes bytes);
   std::array<uint8_t, kSize> Encode() const;
+  // Sets the links of an encoded record in place (as Decode, new links, Encode).
+  static void SetLinks(MutableBytes record, int32_t prev, int32_t next);
 };
 
 // Main.Tem: 25-byte work record, seen_by[e] at offset e - 1.

@@ -45,42 +45,57 @@ std::vector<BackupCopy> DataFileBackups(const GameState& game) {
 }
 
 bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<BackupCopy>& copies) {
-  std::vector<std::string> staged;
+  ReplacementSet set(ctx.dir);
   bool ok = true;
+  size_t staged = 0;
   for (const BackupCopy& c : copies) {
     if (!c.announce.empty()) out.Show(c.announce);
-    if (!ctx.dir.ReplaceAll(StagingName(c.sav_name), c.bytes)) {
+    if (set.Stage(c.sav_name, c.bytes, StagingName(c.sav_name)) < 0) {
       out.ShowAndLog(c.error);
       ok = false;
       break;
     }
     ctx.FileChanged();
-    staged.push_back(c.sav_name);
+    ++staged;
+  }
+  // Every copy reaches the disk before any replaces an old one.
+  if (ok && !set.Sync()) {
+    for (size_t i = 0; i < staged; ++i)
+      if (!set.ready(static_cast<int>(i))) {
+        out.ShowAndLog(copies[i].error);
+        break;
+      }
+    ok = false;
   }
   if (!ok) {
-    for (const std::string& sav : staged) {
-      ctx.dir.Remove(StagingName(sav));
-      ctx.FileChanged();
-    }
+    for (int i = 0; i < set.size(); ++i)
+      if (set.Drop(i)) ctx.FileChanged();
     return false;
   }
-  for (const BackupCopy& c : copies) {
-    if (!ctx.dir.Rename(StagingName(c.sav_name), c.sav_name)) {
-      out.ShowAndLog(c.error);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (!set.Commit(static_cast<int>(i))) {
+      out.ShowAndLog(copies[i].error);
       return false;
     }
     ctx.FileChanged();
   }
+  // The new set is on disk before Move.Tok can say it is to be restored.
+  ctx.dir.SyncDirectory();
   return true;
 }
 
 void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game) {
+  ReplacementSet set(ctx.dir);
   for (const DataFileNames& f : kCopyOrder) {
     out.Show(std::string("Restoring ") + f.word + " database...");
     // Every file but ipbm.dat is written again at the end of the run; a
     // failure here shows there.
-    if (ctx.dir.ReplaceAll(f.dat, DataBytes(game, f.dat))) ctx.FileChanged();
+    if (set.Stage(f.dat, DataBytes(game, f.dat)) >= 0) ctx.FileChanged();
   }
+  set.Sync();
+  for (int i = 0; i < set.size(); ++i)
+    if (set.Commit(i)) ctx.FileChanged();
+  ctx.dir.SyncDirectory();
 }
 
 uint16_t RestoredYear(const GameDir& dir, uint16_t current_year) {

@@ -101,6 +101,8 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
       return false;
     }
     run.holds_move_tok = true;
+    // Move.Tok is on disk before any data or text file changes.
+    run.ctx.dir.SyncDirectory();
   }
   keep_markers = true;
 
@@ -112,12 +114,11 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
     int created = CreateMissingUnitFiles(run.ctx.dir);
     for (int i = 0; i < created; ++i) run.ctx.FileChanged();
   }
-  bool report_notice = ApplyTextBase(run.ctx, run.out, run.game, run.report_plan);
-  bool message_notice = ApplyTextBase(run.ctx, run.out, run.game, run.message_plan);
+  const TextBaseNotices notices = ApplyTextBases(run.ctx, run.out, run.game, run.report_plan, run.message_plan);
   // The bases are in place: the year needs none of their bytes in memory.
   for (TextBasePlan* plan : {&run.report_plan, &run.message_plan}) plan->packed = plan->original = {};
-  if (report_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
-  if (message_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kMessages));
+  if (notices.reports) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
+  if (notices.messages) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kMessages));
   if (run.restored) SendNoticeToAll(run.game, run.filer, kRestoredNotice);
   return true;
 }

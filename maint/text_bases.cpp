@@ -148,13 +148,13 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
       Record head;
       store.Read(item.record, head);
       bool last = head.next_link == 0;
+      // Each line's bytes as they are, but for its links.
+      const uint8_t* from = source.data() + static_cast<size_t>(item.record - 1) * Record::kSize;
       for (int k = 0; k < lines; ++k) {
-        Record r;
-        store.Read(item.record + k, r);
-        r.prev_link = previous;
-        r.next_link = last ? 0 : position + lines;
-        auto b = r.Encode();
-        packed.insert(packed.end(), b.begin(), b.end());
+        size_t at = packed.size();
+        packed.insert(packed.end(), from, from + Record::kSize);
+        from += Record::kSize;
+        Record::SetLinks(MutableBytes(packed.data() + at, Record::kSize), previous, last ? 0 : position + lines);
         ++written;
       }
       if (i == 0) links[e].first = position;
@@ -241,23 +241,48 @@ void AddTextBaseBackup(TextBasePlan& plan, std::vector<BackupCopy>& copies) {
   plan.original = {};
 }
 
-bool ApplyTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& plan) {
+namespace {
+
+// What follows the write of one base: the new links, or on failure the old
+// file kept with no links into it (every chain is then valid). True when the
+// players must get the re-initialisation notice.
+bool FinishTextBase(MaintOutput& out, GameState& game, const TextBasePlan& plan, bool written) {
   const TextBaseTexts& texts = TextsOf(plan.base);
-  if (!plan.reinitialise) out.Show(texts.packing);
-  if (!ctx.dir.ReplaceAll(texts.dat, plan.packed)) {
-    // The old file stays as it was; with no links into it every chain is valid.
+  if (!written) {
     if (!plan.reinitialise) out.ShowAndLog(texts.critical);
     ClearLinks(game, plan.base);
     if (plan.reinitialise) return true;
     return plan.base == TextBase::kMessages && plan.had_chain;
   }
-  ctx.FileChanged();
   for (size_t e = 0; e < game.empires.size() && e < plan.links.size(); ++e) {
     FirstLink(game.empires[e], plan.base) = plan.links[e].first;
     LastLink(game.empires[e], plan.base) = plan.links[e].second;
   }
   if (!plan.reinitialise) return false;
   return plan.base == TextBase::kReports || plan.had_chain;
+}
+
+}  // namespace
+
+TextBaseNotices ApplyTextBases(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& reports,
+                               const TextBasePlan& messages) {
+  const TextBasePlan* plans[2] = {&reports, &messages};
+  ReplacementSet set(ctx.dir);
+  int staged[2];
+  for (int k = 0; k < 2; ++k) {
+    if (!plans[k]->reinitialise) out.Show(TextsOf(plans[k]->base).packing);
+    staged[k] = set.Stage(TextsOf(plans[k]->base).dat, plans[k]->packed);
+    if (staged[k] >= 0) ctx.FileChanged();
+  }
+  set.Sync();
+  bool notice[2];
+  for (int k = 0; k < 2; ++k) {
+    bool written = staged[k] >= 0 && set.Commit(staged[k]);
+    if (written) ctx.FileChanged();
+    notice[k] = FinishTextBase(out, game, *plans[k], written);
+  }
+  ctx.dir.SyncDirectory();
+  return {notice[0], notice[1]};
 }
 
 std::string ReinitialisationNotice(TextBase base) {

@@ -290,6 +290,126 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
   return true;
 }
 
+bool GameDir::SyncDirectory() {
+  Called(3);
+  int dir_fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {
+    SetError("open");
+    return false;
+  }
+  bool ok = fsync(dir_fd) == 0;
+  if (!ok) SetError("fsync");
+  close(dir_fd);
+  return ok;
+}
+
+ReplacementSet::~ReplacementSet() {
+  for (int i = 0; i < size(); ++i) Drop(i);
+}
+
+int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name) {
+  File f;
+  f.target = dir_.PathFor(name);
+  if (f.target.empty()) return -1;
+  f.temp = dir_.Join(temp_name.empty() ? "." + LowerName(name) + ".tmp." + std::to_string(getpid())
+                                       : std::string(temp_name));
+  // open, stat, mode, owner
+  dir_.Called(4);
+  f.fd = open(f.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd < 0) {
+    dir_.SetError("create");
+    return -1;
+  }
+  struct stat old;
+  if (stat(f.target.c_str(), &old) == 0) {
+    fchmod(f.fd, old.st_mode & 07777);
+    if (fchown(f.fd, old.st_uid, old.st_gid) != 0 && fchown(f.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Keeping the owner needs privileges; the group is enough for a BBS.
+    }
+  }
+  if (!WriteFully(f.fd, bytes.data(), bytes.size(), -1, dir_.calls_)) {
+    dir_.SetError("write");
+    dir_.Called(2);
+    close(f.fd);
+    unlink(f.temp.c_str());
+    return -1;
+  }
+  files_.push_back(std::move(f));
+  return size() - 1;
+}
+
+void ReplacementSet::AlsoSync(std::string_view name) {
+  std::string real = dir_.FindName(name);
+  if (!real.empty()) also_.push_back(dir_.Join(real));
+}
+
+bool ReplacementSet::Sync() {
+  // Every file's write-back is started before the first wait, so the disk
+  // gets the whole set at once and the later fsyncs find little left to do.
+  for (File& f : files_) {
+    if (f.state != State::kWritten) continue;
+    dir_.Called();
+    sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  bool ok = true;
+  for (int i = 0; i < size(); ++i) {
+    File& f = files_[static_cast<size_t>(i)];
+    if (f.state != State::kWritten) continue;
+    dir_.Called(2);
+    bool synced = fsync(f.fd) == 0;
+    if (!synced) dir_.SetError("fsync");
+    if (close(f.fd) != 0 && synced) {
+      dir_.SetError("close");
+      synced = false;
+    }
+    f.fd = -1;
+    f.state = State::kSynced;
+    if (!synced) {
+      Drop(i);
+      ok = false;
+    }
+  }
+  for (const std::string& path : also_) {
+    dir_.Called(3);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool synced = fd >= 0 && fsync(fd) == 0;
+    if (!synced) {
+      dir_.SetError("fsync");
+      ok = false;
+    }
+    if (fd >= 0) close(fd);
+  }
+  also_.clear();
+  return ok;
+}
+
+bool ReplacementSet::Commit(int i) {
+  File& f = files_[static_cast<size_t>(i)];
+  if (f.state != State::kSynced) return false;
+  dir_.Called();
+  if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
+    dir_.SetError("rename");
+    Drop(i);
+    return false;
+  }
+  f.state = State::kCommitted;
+  return true;
+}
+
+bool ReplacementSet::Drop(int i) {
+  File& f = files_[static_cast<size_t>(i)];
+  if (f.state == State::kCommitted || f.state == State::kDropped) return false;
+  if (f.fd >= 0) {
+    dir_.Called();
+    close(f.fd);
+    f.fd = -1;
+  }
+  dir_.Called();
+  unlink(f.temp.c_str());
+  f.state = State::kDropped;
+  return true;
+}
+
 GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<const uint8_t> bytes) {
   std::string real;
   if (Lookup(name, real) > 0) return CreateResult::kExists;

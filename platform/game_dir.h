@@ -83,6 +83,9 @@ class GameDir {
   bool Remove(std::string_view name);
   // Renames `from` over `to` atomically (to keeps its existing spelling).
   bool Rename(std::string_view from, std::string_view to);
+  // fsync of the directory itself: the renames, creations and removals made
+  // in it so far reach the disk.
+  bool SyncDirectory();
   // Copies a whole file through ReplaceAll.
   bool Copy(std::string_view from, std::string_view to);
   // Device and inode of a file, for telling a replaced file from the one loaded.
@@ -122,6 +125,7 @@ class GameDir {
   void SetError(std::string_view what) const;
   void Called(uint64_t n = 1) const { calls_ += n; }
   friend class GameFile;
+  friend class ReplacementSet;
 
   // What stat says of the directory itself; any entry made, removed or
   // renamed changes it.
@@ -138,6 +142,49 @@ class GameDir {
   mutable bool scanned_ = false;
   mutable DirStamp stamp_;
   mutable std::unordered_map<std::string, std::vector<std::string>> spellings_;
+};
+
+// ReplaceAll for several files at once, in steps, so that the waits for the
+// disk come in one pass instead of two per file: Stage writes each file's
+// new bytes to a temporary file; Sync starts the write-back of them all and
+// then waits for each; Commit renames each over its target; the directory's
+// fsync (GameDir::SyncDirectory) then makes the renames durable. Whatever
+// is staged and not committed is removed when the set goes.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(GameDir& dir) : dir_(dir) {}
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+  ~ReplacementSet();
+
+  // Writes `bytes` to a temporary file for `name` (ReplaceAll's, or
+  // `temp_name` in the directory), with the old file's mode and group.
+  // Returns its index, or -1 (last_error() set, nothing left behind).
+  int Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
+  // An existing file whose earlier writes must be durable with the set.
+  void AlsoSync(std::string_view name);
+  // fsyncs every staged file and every AlsoSync file. False when one
+  // failed; a staged file that failed is dropped (ready(i) false).
+  bool Sync();
+  // Renames staged file i over its target; false when it cannot (it is
+  // then dropped).
+  bool Commit(int i);
+  // Removes staged file i's temporary file; false when there was none.
+  bool Drop(int i);
+  // Staged, synced and not yet dropped or committed.
+  bool ready(int i) const { return files_[static_cast<size_t>(i)].state == State::kSynced; }
+  int size() const { return static_cast<int>(files_.size()); }
+
+ private:
+  enum class State { kWritten, kSynced, kCommitted, kDropped };
+  struct File {
+    std::string target, temp;
+    int fd = -1;  // open from the write to the sync
+    State state = State::kWritten;
+  };
+  GameDir& dir_;
+  std::vector<File> files_;
+  std::vector<std::string> also_;
 };
 
 // Lower-case ASCII copy.
