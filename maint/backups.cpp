@@ -32,12 +32,26 @@ std::string StagingName(const std::string& sav) { return LowerName(sav) + ".tmp"
 
 }  // namespace
 
-std::vector<BackupCopy> DataFileBackups(const GameState& game) {
+std::vector<BackupCopy> DataFileBackups(const GameState& game, CheckedBytes& checked) {
+  // The check's bytes when they are the records in memory, whole.
+  auto as_checked = [&](std::vector<uint8_t>& bytes, size_t records, size_t size, const char* dat) {
+    if (bytes.size() == records * size) return std::move(bytes);
+    return DataBytes(game, dat);
+  };
   std::vector<BackupCopy> copies;
-  for (const DataFileNames& f : kCopyOrder)
+  for (const DataFileNames& f : kCopyOrder) {
+    std::string name = f.dat;
+    std::vector<uint8_t> bytes =
+        name == kPlanetFile     ? as_checked(checked.planets, game.planets.size(), PlanetRecord::kSize, f.dat)
+        : name == kFleetFile    ? as_checked(checked.fleets, game.fleets.size(), FleetRecord::kSize, f.dat)
+        : name == kStarbaseFile ? as_checked(checked.bases, game.bases.size(), StarbaseRecord::kSize, f.dat)
+        : name == kIpbmFile     ? as_checked(checked.ipbms, game.ipbms.size(), IpbmRecord::kSize, f.dat)
+                                : DataBytes(game, f.dat);
     copies.push_back({f.sav, std::string("Backing up ") + f.word + " database...",
                       std::string("Error in creating backup - unable to backup ") + f.word + " database",
-                      DataBytes(game, f.dat)});
+                      std::move(bytes)});
+  }
+  checked = {};
   auto header = game.header.Encode();
   copies.push_back({kHeaderBackupFile, "", "Error in creating backup - unable to backup game year",
                     std::vector<uint8_t>(header.begin(), header.end())});

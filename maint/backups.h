@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maint/integrity_check.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
 #include "rules/game_state.h"
@@ -27,8 +28,10 @@ struct BackupCopy {
 };
 
 // The copies of the five data files (from the records in memory, which the
-// integrity check read from them) and of the header's year.
-std::vector<BackupCopy> DataFileBackups(const GameState& game);
+// integrity check read from them) and of the header's year. The planet and
+// unit files are copied from the check's bytes (taken from `checked`); the
+// empires are encoded, since the text bases' upkeep may have moved links.
+std::vector<BackupCopy> DataFileBackups(const GameState& game, CheckedBytes& checked);
 
 // Writes the set. False when a copy failed: its error line was printed and
 // logged, and no staged copy replaced an old one.

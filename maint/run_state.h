@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "maint/integrity_check.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
 #include "maint/report_filing.h"
@@ -34,6 +35,7 @@ struct MaintRun {
   int years_played = 0;
   bool token_failed = false;    // a token could not be created: the run stops
   TextBasePlan report_plan, message_plan;
+  CheckedBytes checked;         // the data files' bytes as checked, until the backups
   ReportFiler filer{ctx, out, game};
   WorkFile work_file{ctx, out};
 

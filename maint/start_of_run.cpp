@@ -55,7 +55,7 @@ bool CheckOrRestoreGame(MaintRun& run) {
     ok = RestoreFromBackups(run, false);
   } else {
     std::string why;
-    if (RunIntegrityCheck(run.ctx.dir, kDataFiles, run.game, &why)) {
+    if (RunIntegrityCheck(run.ctx.dir, kDataFiles, run.game, &why, run.sw.backup ? &run.checked : nullptr)) {
       ok = true;
     } else {
       run.out.Show("Game file(s) failed integrity check or are missing!");
@@ -79,7 +79,7 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
     std::vector<BackupCopy> copies;
     AddTextBaseBackup(run.report_plan, copies);
     AddTextBaseBackup(run.message_plan, copies);
-    for (BackupCopy& c : DataFileBackups(run.game)) copies.push_back(std::move(c));
+    for (BackupCopy& c : DataFileBackups(run.game, run.checked)) copies.push_back(std::move(c));
     if (!WriteBackupSet(run.ctx, run.out, copies)) {
       // Without a whole backup set a crash could not be recovered: nothing
       // has been changed yet, so stop here.
@@ -87,6 +87,8 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
       return false;
     }
   }
+
+  run.checked = {};
 
   if (!run.work_file.Create(static_cast<int>(run.game.work.size()))) {
     run.out.ShowAndLog("Unable to create file \"Main.Tem\"");
