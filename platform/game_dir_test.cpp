@@ -106,6 +106,75 @@ TEST_F(GameDirTest, ReplaceAllKeepsModeAndLeavesNoTemporary) {
   EXPECT_EQ(dir.List().size(), 1u);
 }
 
+// A set changes no target before its commit; each commit puts one file in
+// place with the old file's spelling and mode; what is not committed leaves
+// nothing behind.
+TEST_F(GameDirTest, ReplacementSetChangesTargetsOnlyAtCommit) {
+  Touch("PLANETS.DAT", "old planets");
+  chmod((root_ + "/PLANETS.DAT").c_str(), 0640);
+  Touch("fleets.dat", "old fleets");
+  Touch("results.dat", "reports");
+  GameDir dir(root_);
+  auto read = [&](const char* name) {
+    std::vector<uint8_t> bytes;
+    dir.ReadAll(name, bytes);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  {
+    ReplacementSet set(dir);
+    EXPECT_EQ(set.Stage("planets.dat", text("new planets")), 0);
+    EXPECT_EQ(set.Stage("Fleets.Dat", text("new fleets"), "fleets.dat.tmp"), 1);
+    EXPECT_EQ(set.Stage("player.dat", text("new empires")), 2);
+    EXPECT_TRUE(dir.Exists("fleets.dat.tmp"));
+    set.AlsoSync("results.dat");
+    set.AlsoSync("absent.dat");  // nothing to sync
+    EXPECT_EQ(read("planets.dat"), "old planets");
+    EXPECT_EQ(read("fleets.dat"), "old fleets");
+    ASSERT_TRUE(set.Sync());
+    for (int i = 0; i < set.size(); ++i) EXPECT_TRUE(set.ready(i)) << i;
+    EXPECT_EQ(read("planets.dat"), "old planets");
+    ASSERT_TRUE(set.Commit(0));
+    EXPECT_FALSE(set.Commit(0));  // once only
+    EXPECT_EQ(read("planets.dat"), "new planets");
+    EXPECT_EQ(read("fleets.dat"), "old fleets");
+    ASSERT_TRUE(set.Commit(1));
+    EXPECT_TRUE(dir.SyncDirectory());
+    // player.dat, staged and synced, is never committed.
+  }
+  EXPECT_EQ(read("fleets.dat"), "new fleets");
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/PLANETS.DAT"));
+  struct stat st;
+  ASSERT_EQ(stat((root_ + "/PLANETS.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.List().size(), 3u) << "a temporary file was left";
+}
+
+TEST_F(GameDirTest, ReplacementSetFailuresLeaveTheOldFiles) {
+  Touch("bases.dat", "old bases");
+  GameDir dir(root_);
+  std::vector<uint8_t> bytes = {'x'};
+  ReplacementSet set(dir);
+  // A temporary file that cannot be made (a directory in its place).
+  std::filesystem::create_directory(root_ + "/bases.dat.tmp");
+  EXPECT_EQ(set.Stage("bases.dat", bytes, "bases.dat.tmp"), -1);
+  EXPECT_FALSE(dir.last_error().empty());
+  EXPECT_EQ(set.size(), 0);
+  // Dropped before its commit.
+  int i = set.Stage("bases.dat", bytes);
+  ASSERT_EQ(i, 0);
+  EXPECT_TRUE(set.Drop(i));
+  EXPECT_FALSE(set.Drop(i));
+  EXPECT_TRUE(set.Sync());
+  EXPECT_FALSE(set.ready(i));
+  EXPECT_FALSE(set.Commit(i));
+  std::vector<uint8_t> now;
+  dir.ReadAll("bases.dat", now);
+  EXPECT_EQ(std::string(now.begin(), now.end()), "old bases");
+  EXPECT_EQ(dir.List().size(), 2u);  // bases.dat and the blocking directory
+}
+
 TEST_F(GameDirTest, ExclusiveCreationHasOneWinnerAcrossProcesses) {
   GameDir dir(root_);
   std::vector<uint8_t> zero = {0};
