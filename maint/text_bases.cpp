@@ -223,6 +223,9 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
     std::string error;
     if (PackTextBase(base, bytes, game.empires, plan.packed, plan.links, error)) {
       plan.back_up = !from_backup && backups_on;
+      // Packing that moved nothing leaves the file as it is.
+      plan.unchanged = !from_backup && plan.packed == bytes;
+      if (plan.unchanged) plan.packed = {};
       plan.original = std::move(bytes);
       return plan;
     }
@@ -269,15 +272,22 @@ TextBaseNotices ApplyTextBases(MaintContext& ctx, MaintOutput& out, GameState& g
   const TextBasePlan* plans[2] = {&reports, &messages};
   ReplacementSet set(ctx.dir);
   int staged[2];
+  int also[2] = {-1, -1};
   for (int k = 0; k < 2; ++k) {
     if (!plans[k]->reinitialise) out.Show(TextsOf(plans[k]->base).packing);
+    if (plans[k]->unchanged) {
+      // Synced with the set all the same: a door may have written it last.
+      staged[k] = -1;
+      also[k] = set.AlsoSync(TextsOf(plans[k]->base).dat);
+      continue;
+    }
     staged[k] = set.Stage(TextsOf(plans[k]->base).dat, plans[k]->packed);
     if (staged[k] >= 0) ctx.FileChanged();
   }
   set.Sync();
   bool notice[2];
   for (int k = 0; k < 2; ++k) {
-    bool written = staged[k] >= 0 && set.Commit(staged[k]);
+    bool written = plans[k]->unchanged ? set.also_synced(also[k]) : staged[k] >= 0 && set.Commit(staged[k]);
     if (written) ctx.FileChanged();
     notice[k] = FinishTextBase(out, game, *plans[k], written);
   }

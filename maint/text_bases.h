@@ -28,6 +28,7 @@ struct TextBasePlan {
   bool had_chain = false;       // some empire had items when the run started
   bool reinitialise = false;    // the base is lost: write an empty one and tell the players
   std::vector<uint8_t> packed;  // the packed base
+  bool unchanged = false;       // packing gave the base's own bytes: it is not written again
   // Links each empire gets once the packed base is in place (empire e at [e-1]).
   std::vector<std::pair<int32_t, int32_t>> links;
   bool back_up = false;         // the source was the base itself: keep it as the backup

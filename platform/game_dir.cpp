@@ -338,9 +338,11 @@ int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes,
   return size() - 1;
 }
 
-void ReplacementSet::AlsoSync(std::string_view name) {
+int ReplacementSet::AlsoSync(std::string_view name) {
   std::string real = dir_.FindName(name);
-  if (!real.empty()) also_.push_back(dir_.Join(real));
+  if (real.empty()) return -1;
+  also_.push_back({dir_.Join(real), false});
+  return static_cast<int>(also_.size()) - 1;
 }
 
 bool ReplacementSet::Sync() {
@@ -369,17 +371,17 @@ bool ReplacementSet::Sync() {
       ok = false;
     }
   }
-  for (const std::string& path : also_) {
+  for (Also& also : also_) {
+    if (also.synced) continue;
     dir_.Called(3);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool synced = fd >= 0 && fsync(fd) == 0;
-    if (!synced) {
+    int fd = open(also.path.c_str(), O_RDONLY | O_CLOEXEC);
+    also.synced = fd >= 0 && fsync(fd) == 0;
+    if (!also.synced) {
       dir_.SetError("fsync");
       ok = false;
     }
     if (fd >= 0) close(fd);
   }
-  also_.clear();
   return ok;
 }
 

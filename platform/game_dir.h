@@ -162,7 +162,10 @@ class ReplacementSet {
   // Returns its index, or -1 (last_error() set, nothing left behind).
   int Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
   // An existing file whose earlier writes must be durable with the set.
-  void AlsoSync(std::string_view name);
+  // Returns its index for also_synced(), or -1 when there is no such file.
+  int AlsoSync(std::string_view name);
+  // Whether Sync() synced AlsoSync file i.
+  bool also_synced(int i) const { return i >= 0 && also_[static_cast<size_t>(i)].synced; }
   // fsyncs every staged file and every AlsoSync file. False when one
   // failed; a staged file that failed is dropped (ready(i) false).
   bool Sync();
@@ -184,7 +187,11 @@ class ReplacementSet {
   };
   GameDir& dir_;
   std::vector<File> files_;
-  std::vector<std::string> also_;
+  struct Also {
+    std::string path;
+    bool synced = false;
+  };
+  std::vector<Also> also_;
 };
 
 // Lower-case ASCII copy.

@@ -127,11 +127,13 @@ TEST_F(GameDirTest, ReplacementSetChangesTargetsOnlyAtCommit) {
     EXPECT_EQ(set.Stage("Fleets.Dat", text("new fleets"), "fleets.dat.tmp"), 1);
     EXPECT_EQ(set.Stage("player.dat", text("new empires")), 2);
     EXPECT_TRUE(dir.Exists("fleets.dat.tmp"));
-    set.AlsoSync("results.dat");
-    set.AlsoSync("absent.dat");  // nothing to sync
+    const int reports = set.AlsoSync("results.dat");
+    EXPECT_EQ(set.AlsoSync("absent.dat"), -1);  // nothing to sync
+    EXPECT_FALSE(set.also_synced(reports));
     EXPECT_EQ(read("planets.dat"), "old planets");
     EXPECT_EQ(read("fleets.dat"), "old fleets");
     ASSERT_TRUE(set.Sync());
+    EXPECT_TRUE(set.also_synced(reports));
     for (int i = 0; i < set.size(); ++i) EXPECT_TRUE(set.ready(i)) << i;
     EXPECT_EQ(read("planets.dat"), "old planets");
     ASSERT_TRUE(set.Commit(0));
