@@ -74,13 +74,50 @@ void GameDir::Rescan(bool force) const {
   stamp_ = now;
 }
 
+void GameDir::Noted(std::string_view added, std::string_view removed) const {
+  if (!scanned_) return;
+  struct stat st;
+  Called();
+  if (stat(path_.c_str(), &st) != 0) {
+    scanned_ = false;
+    return;
+  }
+  if (!removed.empty()) {
+    auto at = spellings_.find(LowerName(removed));
+    if (at != spellings_.end()) {
+      std::vector<std::string>& names = at->second;
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == removed) {
+          names.erase(names.begin() + static_cast<ptrdiff_t>(i));
+          break;
+        }
+      if (names.empty()) spellings_.erase(at);
+    }
+  }
+  if (!added.empty()) {
+    std::vector<std::string>& names = spellings_[LowerName(added)];
+    bool known = false;
+    for (const std::string& n : names) known = known || n == added;
+    if (!known) names.emplace_back(added);
+  }
+  stamp_ = {static_cast<uint64_t>(st.st_dev),
+            static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size),
+            st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec,
+            st.st_ctim.tv_nsec};
+}
+
 // A directory of hundreds of files is listed only when it has changed since
 // the last listing; what the listing says of `name` is then checked with
 // stat (the lower-case and the asked-for spelling when it knows none, its one
 // spelling otherwise), and a check that fails lists the directory again. So
 // a file present or absent under the names this system uses is always seen
-// as it is; only another spelling made in the same clock tick as a listing
-// may go unseen until the directory next changes.
+// as it is; only another spelling made in the same clock tick as a listing,
+// or by another program during one of this object's own changes (which
+// bring the listing up to date in place), may go unseen until the directory
+// next changes.
 int GameDir::Lookup(std::string_view name, std::string& found) const {
   std::string want = LowerName(name);
   found.clear();
@@ -281,6 +318,7 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
     unlink(temp.c_str());
     return false;
   }
+  Noted(std::string_view(target).substr(path_.size() + 1), "");
   // The rename itself reaches the disk only with the directory.
   int dir_fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
@@ -311,8 +349,9 @@ int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes,
   File f;
   f.target = dir_.PathFor(name);
   if (f.target.empty()) return -1;
-  f.temp = dir_.Join(temp_name.empty() ? "." + LowerName(name) + ".tmp." + std::to_string(getpid())
-                                       : std::string(temp_name));
+  f.target_entry = f.target.substr(dir_.path_.size() + 1);
+  f.temp_entry = temp_name.empty() ? "." + LowerName(name) + ".tmp." + std::to_string(getpid()) : std::string(temp_name);
+  f.temp = dir_.Join(f.temp_entry);
   // open, stat, mode, owner
   dir_.Called(4);
   f.fd = open(f.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -334,6 +373,7 @@ int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes,
     unlink(f.temp.c_str());
     return -1;
   }
+  dir_.Noted(f.temp_entry, "");
   files_.push_back(std::move(f));
   return size() - 1;
 }
@@ -388,12 +428,14 @@ bool ReplacementSet::Sync() {
 bool ReplacementSet::Commit(int i) {
   File& f = files_[static_cast<size_t>(i)];
   if (f.state != State::kSynced) return false;
+  dir_.Rescan(false);
   dir_.Called();
   if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
     dir_.SetError("rename");
     Drop(i);
     return false;
   }
+  dir_.Noted(f.target_entry, f.temp_entry);
   f.state = State::kCommitted;
   return true;
 }
@@ -406,8 +448,9 @@ bool ReplacementSet::Drop(int i) {
     close(f.fd);
     f.fd = -1;
   }
+  dir_.Rescan(false);
   dir_.Called();
-  unlink(f.temp.c_str());
+  if (unlink(f.temp.c_str()) == 0) dir_.Noted("", f.temp_entry);
   f.state = State::kDropped;
   return true;
 }
@@ -430,6 +473,7 @@ GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<
     unlink(path.c_str());
     return CreateResult::kFailed;
   }
+  Noted(LowerName(name), "");
   return CreateResult::kCreated;
 }
 
@@ -444,6 +488,7 @@ bool GameDir::Remove(std::string_view name) {
     SetError("unlink");
     return false;
   }
+  Noted("", real);
   return true;
 }
 
@@ -460,6 +505,7 @@ bool GameDir::Rename(std::string_view from, std::string_view to) {
     SetError("rename");
     return false;
   }
+  Noted(std::string_view(target).substr(path_.size() + 1), source);
   return true;
 }
 

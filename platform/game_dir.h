@@ -119,6 +119,10 @@ class GameDir {
   // last listing (or `force`).
   void Rescan(bool force) const;
   bool EntryExists(const std::string& file) const;
+  // After a change this object made to the directory (`added` now exists,
+  // `removed` is gone; "" for none): the listing is brought up to date and
+  // stamped again, so that the next lookup need not list the directory.
+  void Noted(std::string_view added, std::string_view removed) const;
   // The file of that name opened read-only, or -1 (absent, two spellings,
   // or open failed) with last_error() set.
   int OpenForReading(std::string_view name) const;
@@ -181,7 +185,8 @@ class ReplacementSet {
  private:
   enum class State { kWritten, kSynced, kCommitted, kDropped };
   struct File {
-    std::string target, temp;
+    std::string target, temp;  // full paths
+    std::string target_entry, temp_entry;
     int fd = -1;  // open from the write to the sync
     State state = State::kWritten;
   };

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +106,44 @@ TEST_F(GameDirTest, ReplaceAllKeepsModeAndLeavesNoTemporary) {
   ASSERT_EQ(stat((root_ + "/planets.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(dir.List().size(), 1u);
+}
+
+// What this object changes itself it sees at once without listing the
+// directory again: one stat of the directory per change, none per lookup.
+TEST_F(GameDirTest, OwnChangesNeedNoNewListing) {
+  Touch("PLAYER.SAV", "old");
+  Touch("other.dat", "x");
+  GameDir dir(root_);
+  ASSERT_TRUE(dir.Exists("other.dat"));  // the first listing
+  const std::vector<uint8_t> none;
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    std::vector<std::pair<const char*, const char*>> found;  // name -> spelling ("" = absent)
+  };
+  const Step steps[] = {
+      {"token made", [&] { return dir.CreateExclusive("Main.Tok", none) == GameDir::CreateResult::kCreated; },
+       {{"MAIN.TOK", "main.tok"}}},
+      {"staging file made", [&] { return dir.ReplaceAll("player.sav.tmp", none); },
+       {{"player.sav.tmp", "player.sav.tmp"}}},
+      {"renamed over the old spelling", [&] { return dir.Rename("player.sav.tmp", "Player.Sav"); },
+       {{"player.sav.tmp", ""}, {"player.sav", "PLAYER.SAV"}}},
+      {"token removed", [&] { return dir.Remove("main.tok"); }, {{"main.tok", ""}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    for (auto [name, spelling] : step.found) {
+      const uint64_t before = dir.system_calls();
+      EXPECT_EQ(dir.FindName(name), spelling) << name;
+      // The directory's stat and one stat of the entry; a listing is more.
+      EXPECT_LE(dir.system_calls() - before, 3u) << name;
+    }
+    EXPECT_EQ(dir.FindName("other.dat"), "other.dat");
+  }
+  std::vector<std::string> names = dir.List();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PLAYER.SAV", "other.dat"}));
 }
 
 // A set changes no target before its commit; each commit puts one file in
