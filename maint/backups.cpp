@@ -64,12 +64,15 @@ bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<Backu
   size_t staged = 0;
   for (const BackupCopy& c : copies) {
     if (!c.announce.empty()) out.Show(c.announce);
-    if (set.Stage(c.sav_name, c.bytes, StagingName(c.sav_name)) < 0) {
+    // A backup that already holds these bytes (a run that changed nothing
+    // since) is kept.
+    int i = set.StageUnlessSame(c.sav_name, c.bytes, StagingName(c.sav_name));
+    if (i < 0) {
       out.ShowAndLog(c.error);
       ok = false;
       break;
     }
-    ctx.FileChanged();
+    if (!set.kept(i)) ctx.FileChanged();
     ++staged;
   }
   // Every copy reaches the disk before any replaces an old one.
@@ -91,7 +94,7 @@ bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<Backu
       out.ShowAndLog(copies[i].error);
       return false;
     }
-    ctx.FileChanged();
+    if (!set.kept(static_cast<int>(i))) ctx.FileChanged();
   }
   // The new set is on disk before Move.Tok can say it is to be restored.
   ctx.dir.SyncDirectory();

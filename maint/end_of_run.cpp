@@ -29,8 +29,10 @@ const UnitFileTexts kIpbmTexts = {kIpbmFile, "IPBM.Dat", "IPBM.TMP", "IPBM"};
 // written.
 bool WriteRecords(MaintRun& run, ReplacementSet& set, std::vector<const char*>& shown, const char* file,
                   const char* name, const std::vector<uint8_t>& bytes) {
-  if (set.Stage(file, bytes) < 0) return false;
-  run.ctx.FileChanged();
+  // A file that the run leaves as it found it is not written again.
+  int i = set.StageUnlessSame(file, bytes);
+  if (i < 0) return false;
+  if (!set.kept(i)) run.ctx.FileChanged();
   shown.push_back(name);
   return true;
 }
@@ -126,7 +128,7 @@ bool SaveGame(MaintRun& run) {
   if (!set.Sync()) ok = false;
   for (int i = 0; i < set.size(); ++i) {
     if (set.Commit(i)) {
-      run.ctx.FileChanged();
+      if (!set.kept(i)) run.ctx.FileChanged();
       continue;
     }
     run.out.ShowAndLog(std::string("Unable to open & save file \"") + shown[static_cast<size_t>(i)] + "\"");

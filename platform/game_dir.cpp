@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -378,6 +379,24 @@ int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes,
   return size() - 1;
 }
 
+int ReplacementSet::StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes,
+                                    std::string_view temp_name) {
+  if (dir_.Size(name) == static_cast<int64_t>(bytes.size())) {
+    std::vector<uint8_t> now;
+    if (dir_.ReadAll(name, now) && std::equal(now.begin(), now.end(), bytes.begin(), bytes.end())) {
+      File f;
+      f.target = dir_.PathFor(name);
+      if (!f.target.empty()) {
+        f.target_entry = f.target.substr(dir_.path_.size() + 1);
+        f.kept = true;
+        files_.push_back(std::move(f));
+        return size() - 1;
+      }
+    }
+  }
+  return Stage(name, bytes, temp_name);
+}
+
 int ReplacementSet::AlsoSync(std::string_view name) {
   std::string real = dir_.FindName(name);
   if (real.empty()) return -1;
@@ -389,7 +408,7 @@ bool ReplacementSet::Sync() {
   // Every file's write-back is started before the first wait, so the disk
   // gets the whole set at once and the later fsyncs find little left to do.
   for (File& f : files_) {
-    if (f.state != State::kWritten) continue;
+    if (f.state != State::kWritten || f.kept) continue;
     dir_.Called();
     sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
@@ -397,10 +416,15 @@ bool ReplacementSet::Sync() {
   for (int i = 0; i < size(); ++i) {
     File& f = files_[static_cast<size_t>(i)];
     if (f.state != State::kWritten) continue;
+    // A kept file may hold writes of other programs not yet on disk.
+    if (f.kept) {
+      dir_.Called();
+      f.fd = open(f.target.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     dir_.Called(2);
-    bool synced = fsync(f.fd) == 0;
+    bool synced = f.fd >= 0 && fsync(f.fd) == 0;
     if (!synced) dir_.SetError("fsync");
-    if (close(f.fd) != 0 && synced) {
+    if (f.fd >= 0 && close(f.fd) != 0 && synced) {
       dir_.SetError("close");
       synced = false;
     }
@@ -428,6 +452,10 @@ bool ReplacementSet::Sync() {
 bool ReplacementSet::Commit(int i) {
   File& f = files_[static_cast<size_t>(i)];
   if (f.state != State::kSynced) return false;
+  if (f.kept) {
+    f.state = State::kCommitted;
+    return true;
+  }
   dir_.Rescan(false);
   dir_.Called();
   if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
@@ -447,6 +475,10 @@ bool ReplacementSet::Drop(int i) {
     dir_.Called();
     close(f.fd);
     f.fd = -1;
+  }
+  if (f.kept) {
+    f.state = State::kDropped;
+    return false;
   }
   dir_.Rescan(false);
   dir_.Called();

@@ -165,6 +165,9 @@ class ReplacementSet {
   // `temp_name` in the directory), with the old file's mode and group.
   // Returns its index, or -1 (last_error() set, nothing left behind).
   int Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
+  // Stage, but a file that already holds exactly `bytes` is kept as it is:
+  // not written again, only synced with the set (kept(i)).
+  int StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
   // An existing file whose earlier writes must be durable with the set.
   // Returns its index for also_synced(), or -1 when there is no such file.
   int AlsoSync(std::string_view name);
@@ -180,6 +183,7 @@ class ReplacementSet {
   bool Drop(int i);
   // Staged, synced and not yet dropped or committed.
   bool ready(int i) const { return files_[static_cast<size_t>(i)].state == State::kSynced; }
+  bool kept(int i) const { return files_[static_cast<size_t>(i)].kept; }
   int size() const { return static_cast<int>(files_.size()); }
 
  private:
@@ -189,6 +193,7 @@ class ReplacementSet {
     std::string target_entry, temp_entry;
     int fd = -1;  // open from the write to the sync
     State state = State::kWritten;
+    bool kept = false;  // the target already held the bytes: no temporary file
   };
   GameDir& dir_;
   std::vector<File> files_;

@@ -193,6 +193,47 @@ TEST_F(GameDirTest, ReplacementSetChangesTargetsOnlyAtCommit) {
   EXPECT_EQ(dir.List().size(), 3u) << "a temporary file was left";
 }
 
+// A file that already holds the bytes is kept (same inode, no temporary
+// file) and still synced; one whose bytes differ, even at the same size, is
+// replaced.
+TEST_F(GameDirTest, ReplacementSetKeepsAFileThatHoldsTheBytes) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"same bytes", "abc", "abc", true},
+      {"same size", "abc", "abd", false},
+      {"longer", "abc", "abcd", false},
+      {"absent", "", "abc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directory(root_);
+    if (!c.before.empty()) Touch("Planets.Dat", c.before);
+    GameDir dir(root_);
+    uint64_t device = 0, inode = 0, device_now = 0, inode_now = 0;
+    dir.Identity("planets.dat", device, inode);
+    std::vector<uint8_t> bytes(c.after.begin(), c.after.end());
+    ReplacementSet set(dir);
+    int i = set.StageUnlessSame("planets.dat", bytes);
+    ASSERT_EQ(i, 0);
+    EXPECT_EQ(set.kept(i), c.kept);
+    EXPECT_EQ(dir.List().size(), c.kept ? 1u : c.before.empty() ? 1u : 2u);
+    ASSERT_TRUE(set.Sync());
+    EXPECT_TRUE(set.ready(i));
+    ASSERT_TRUE(set.Commit(i));
+    ASSERT_TRUE(dir.Identity("planets.dat", device_now, inode_now));
+    EXPECT_EQ(inode_now == inode, c.kept);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(dir.ReadAll("planets.dat", now));
+    EXPECT_EQ(now, bytes);
+    EXPECT_EQ(dir.List().size(), 1u);
+  }
+}
+
 TEST_F(GameDirTest, ReplacementSetFailuresLeaveTheOldFiles) {
   Touch("bases.dat", "old bases");
   GameDir dir(root_);
