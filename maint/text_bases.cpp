@@ -101,6 +101,8 @@ PlayerBackup CopyLinksFromPlayerBackup(const GameDir& dir, GameState& game, Text
 
 // The base's records read in place from its bytes, one at a time, so that
 // packing holds the file once and the packed copy, not every record decoded.
+// A walk reads only the links and the line count of each item, so only those
+// are decoded; packing copies the records' bytes.
 template <class Record>
 class BytesStore {
  public:
@@ -108,7 +110,8 @@ class BytesStore {
   int Count() const { return static_cast<int>(bytes_.size() / Record::kSize); }
   bool Read(int k, Record& out) const {
     if (k < 1 || k > Count()) return false;
-    out = Record::Decode(Bytes(bytes_.data() + static_cast<size_t>(k - 1) * Record::kSize, Record::kSize));
+    Record::DecodeLinks(Bytes(bytes_.data() + static_cast<size_t>(k - 1) * Record::kSize, Record::kSize),
+                        out.prev_link, out.next_link, out.line_count);
     return true;
   }
 
