@@ -1,10 +1,12 @@
 // The backup copies (.Sav) of the data files, the text bases and the game
 // year, and the restore of the data files from them.
 //
-// A backup set is written in two steps: every copy goes to a staging file
-// first, and only when all were written are they renamed over the old
-// copies. A copy that fails therefore never replaces a good backup with a
-// short one, and the old set stays whole.
+// A backup set is written in steps: every copy goes to a staging file first;
+// only when all were written are they synced (in one pass) and renamed over
+// the old copies, and the directory synced. A copy that fails therefore
+// never replaces a good backup with a short one, the old set stays whole,
+// and the new one is on disk before the run goes on. A backup that already
+// holds its copy's bytes is kept as it is.
 #pragma once
 
 #include <cstdint>

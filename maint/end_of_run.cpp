@@ -92,7 +92,8 @@ bool WriteHeader(MaintRun& run, ReplacementSet& set, std::vector<const char*>& s
     header.empire_count = run.game.header.empire_count;
   }
   auto encoded = header.Encode();
-  return WriteRecords(run, set, shown, kHeaderFile, "Ascendra.Dat", std::vector<uint8_t>(encoded.begin(), encoded.end()));
+  return WriteRecords(run, set, shown, kHeaderFile, "Ascendra.Dat",
+                      std::vector<uint8_t>(encoded.begin(), encoded.end()));
 }
 
 }  // namespace
