@@ -107,7 +107,7 @@ void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game
     out.Show(std::string("Restoring ") + f.word + " database...");
     // Every file but ipbm.dat is written again at the end of the run; a
     // failure here shows there.
-    if (set.Stage(f.dat, DataBytes(game, f.dat)) >= 0) ctx.FileChanged();
+    if (set.Stage(f.dat, DataBytes(game, f.dat), TemporaryName(f.dat)) >= 0) ctx.FileChanged();
   }
   set.Sync();
   for (int i = 0; i < set.size(); ++i)

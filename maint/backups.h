@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maint/integrity_check.h"
@@ -49,6 +50,11 @@ uint16_t RestoredYear(const GameDir& dir, uint16_t current_year);
 // The empire count of the header backup (Ascendra.Sav), or current_count
 // when there is none.
 uint8_t RestoredEmpireCount(const GameDir& dir, uint8_t current_count);
+
+// The temporary file a run writes `file`'s new bytes to before renaming it
+// into place: always the same name, so that what a killed run left is
+// replaced by the next run's.
+inline std::string TemporaryName(std::string_view file) { return "." + LowerName(file) + ".tmp"; }
 
 template <class Record>
 std::vector<uint8_t> EncodeRecords(const std::vector<Record>& records) {

@@ -30,7 +30,7 @@ const UnitFileTexts kIpbmTexts = {kIpbmFile, "IPBM.Dat", "IPBM.TMP", "IPBM"};
 bool WriteRecords(MaintRun& run, ReplacementSet& set, std::vector<const char*>& shown, const char* file,
                   const char* name, const std::vector<uint8_t>& bytes) {
   // A file that the run leaves as it found it is not written again.
-  int i = set.StageUnlessSame(file, bytes);
+  int i = set.StageUnlessSame(file, bytes, TemporaryName(file));
   if (i < 0) return false;
   if (!set.kept(i)) run.ctx.FileChanged();
   shown.push_back(name);

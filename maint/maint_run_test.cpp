@@ -291,7 +291,7 @@ TEST_F(MaintRunTest, ReportWriteFailureEndsWithExitCodeOne) {
 TEST_F(MaintRunTest, RunThatCannotSaveExitsOneAndTheNextRunRestores) {
   WriteGame(dir_, SmallGame());
   // player.dat's replacement cannot be staged, as on a full disk.
-  const std::string blocker = scratch_.path() + "/.player.dat.tmp." + std::to_string(getpid());
+  const std::string blocker = scratch_.path() + "/.player.dat.tmp";
   std::filesystem::create_directory(blocker);
   EXPECT_EQ(Run({"/I"}), 1);
   EXPECT_TRUE(screen_.Has("Unable to open & save file \"Player.Dat\""));

@@ -284,7 +284,8 @@ TextBaseNotices ApplyTextBases(MaintContext& ctx, MaintOutput& out, GameState& g
       also[k] = set.AlsoSync(TextsOf(plans[k]->base).dat);
       continue;
     }
-    staged[k] = set.Stage(TextsOf(plans[k]->base).dat, plans[k]->packed);
+    const char* dat = TextsOf(plans[k]->base).dat;
+    staged[k] = set.Stage(dat, plans[k]->packed, TemporaryName(dat));
     if (staged[k] >= 0) ctx.FileChanged();
   }
   set.Sync();

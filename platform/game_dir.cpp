@@ -389,6 +389,10 @@ int ReplacementSet::StageUnlessSame(std::string_view name, std::span<const uint8
       if (!f.target.empty()) {
         f.target_entry = f.target.substr(dir_.path_.size() + 1);
         f.kept = true;
+        if (!temp_name.empty()) {
+          dir_.Called();
+          if (unlink(dir_.Join(temp_name).c_str()) == 0) dir_.Noted("", temp_name);
+        }
         files_.push_back(std::move(f));
         return size() - 1;
       }

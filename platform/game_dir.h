@@ -166,7 +166,8 @@ class ReplacementSet {
   // Returns its index, or -1 (last_error() set, nothing left behind).
   int Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
   // Stage, but a file that already holds exactly `bytes` is kept as it is:
-  // not written again, only synced with the set (kept(i)).
+  // not written again, only synced with the set (kept(i)); a file left at
+  // `temp_name` by an earlier run is then removed.
   int StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
   // An existing file whose earlier writes must be durable with the set.
   // Returns its index for also_synced(), or -1 when there is no such file.
