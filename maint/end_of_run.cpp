@@ -101,6 +101,10 @@ bool WriteHeader(MaintRun& run, ReplacementSet& set, std::vector<const char*>& s
 bool SaveGame(MaintRun& run) {
   GameState& g = run.game;
   ReplacementSet set(run.ctx.dir);
+  // player.dat links the reports filed this run: they are made durable with
+  // the set, before it is in place (their write-back starts now, while the
+  // files are made).
+  set.AlsoSync(kReportFile);
   std::vector<const char*> shown;  // of each staged file, for its error line
   bool ok = SaveUnitFile<FleetChain>(run, set, shown, g.fleets, kFleetTexts);
   ok = SaveUnitFile<StarbaseChain>(run, set, shown, g.bases, kBaseTexts) && ok;
@@ -123,9 +127,6 @@ bool SaveGame(MaintRun& run) {
       ok = false;
     }
   }
-  // player.dat links the reports filed this run: they are made durable with
-  // the set, before it is in place.
-  set.AlsoSync(kReportFile);
   if (!set.Sync()) ok = false;
   for (int i = 0; i < set.size(); ++i) {
     if (set.Commit(i)) {

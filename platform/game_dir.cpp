@@ -344,6 +344,11 @@ bool GameDir::SyncDirectory() {
 
 ReplacementSet::~ReplacementSet() {
   for (int i = 0; i < size(); ++i) Drop(i);
+  for (Also& also : also_)
+    if (also.fd >= 0) {
+      dir_.Called();
+      close(also.fd);
+    }
 }
 
 int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name) {
@@ -374,6 +379,8 @@ int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes,
     unlink(f.temp.c_str());
     return -1;
   }
+  dir_.Called();
+  sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   dir_.Noted(f.temp_entry, "");
   files_.push_back(std::move(f));
   return size() - 1;
@@ -404,18 +411,23 @@ int ReplacementSet::StageUnlessSame(std::string_view name, std::span<const uint8
 int ReplacementSet::AlsoSync(std::string_view name) {
   std::string real = dir_.FindName(name);
   if (real.empty()) return -1;
-  also_.push_back({dir_.Join(real), false});
+  Also also;
+  dir_.Called();
+  also.fd = open(dir_.Join(real).c_str(), O_RDONLY | O_CLOEXEC);
+  if (also.fd >= 0) {
+    dir_.Called();
+    sync_file_range(also.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  } else {
+    dir_.SetError("open");
+  }
+  also_.push_back(also);
   return static_cast<int>(also_.size()) - 1;
 }
 
 bool ReplacementSet::Sync() {
-  // Every file's write-back is started before the first wait, so the disk
-  // gets the whole set at once and the later fsyncs find little left to do.
-  for (File& f : files_) {
-    if (f.state != State::kWritten || f.kept) continue;
-    dir_.Called();
-    sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  }
+  // Every file's write-back was started when it was written, so the disk
+  // had the whole set before the first wait and the later fsyncs find little
+  // left to do.
   bool ok = true;
   for (int i = 0; i < size(); ++i) {
     File& f = files_[static_cast<size_t>(i)];
@@ -441,14 +453,18 @@ bool ReplacementSet::Sync() {
   }
   for (Also& also : also_) {
     if (also.synced) continue;
-    dir_.Called(3);
-    int fd = open(also.path.c_str(), O_RDONLY | O_CLOEXEC);
-    also.synced = fd >= 0 && fsync(fd) == 0;
+    if (also.fd < 0) {
+      ok = false;
+      continue;
+    }
+    dir_.Called(2);
+    also.synced = fsync(also.fd) == 0;
     if (!also.synced) {
       dir_.SetError("fsync");
       ok = false;
     }
-    if (fd >= 0) close(fd);
+    close(also.fd);
+    also.fd = -1;
   }
   return ok;
 }

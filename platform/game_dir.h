@@ -150,10 +150,11 @@ class GameDir {
 
 // ReplaceAll for several files at once, in steps, so that the waits for the
 // disk come in one pass instead of two per file: Stage writes each file's
-// new bytes to a temporary file; Sync starts the write-back of them all and
-// then waits for each; Commit renames each over its target; the directory's
-// fsync (GameDir::SyncDirectory) then makes the renames durable. Whatever
-// is staged and not committed is removed when the set goes.
+// new bytes to a temporary file and starts its write-back (the disk works
+// while the next file is made); Sync waits for each; Commit renames each
+// over its target; the directory's fsync (GameDir::SyncDirectory) then
+// makes the renames durable. Whatever is staged and not committed is
+// removed when the set goes.
 class ReplacementSet {
  public:
   explicit ReplacementSet(GameDir& dir) : dir_(dir) {}
@@ -169,8 +170,9 @@ class ReplacementSet {
   // not written again, only synced with the set (kept(i)); a file left at
   // `temp_name` by an earlier run is then removed.
   int StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
-  // An existing file whose earlier writes must be durable with the set.
-  // Returns its index for also_synced(), or -1 when there is no such file.
+  // An existing file whose earlier writes must be durable with the set (its
+  // write-back starts now). Returns its index for also_synced(), or -1 when
+  // there is no such file.
   int AlsoSync(std::string_view name);
   // Whether Sync() synced AlsoSync file i.
   bool also_synced(int i) const { return i >= 0 && also_[static_cast<size_t>(i)].synced; }
@@ -199,7 +201,7 @@ class ReplacementSet {
   GameDir& dir_;
   std::vector<File> files_;
   struct Also {
-    std::string path;
+    int fd = -1;  // open from AlsoSync to the sync
     bool synced = false;
   };
   std::vector<Also> also_;
