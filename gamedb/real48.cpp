@@ -10,10 +10,14 @@ double Real48ToDouble(Bytes six) {
   if (exponent == 0) return 0.0;
   uint64_t mantissa = 0;
   for (int i = 5; i >= 1; --i) mantissa = (mantissa << 8) | six[i];
-  bool negative = (mantissa >> 39) & 1;
+  uint64_t sign = (mantissa >> 39) & 1;
   mantissa &= (uint64_t{1} << 39) - 1;
-  double value = std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa), -39), exponent - 129);
-  return negative ? -value : value;
+  // (1 + m / 2^39) * 2^(exponent - 129) is always a normal double, exactly:
+  // its bits are put together instead of computed.
+  uint64_t bits = (sign << 63) | (static_cast<uint64_t>(exponent - 129 + 1023) << 52) | (mantissa << 13);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 Real48Bytes DoubleToReal48(double value) {

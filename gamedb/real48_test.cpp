@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <random>
 #include <limits>
@@ -26,6 +27,29 @@ TEST(Real48Test, KnownBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(DoubleToReal48(c.value), c.bytes) << c.value;
     EXPECT_EQ(Real48ToDouble(c.bytes), c.value) << c.value;
+  }
+}
+
+// The conversion by the format's own formula, bit for bit: every exponent,
+// both signs, random and extreme mantissas.
+TEST(Real48Test, DecodesAsTheFormulaSays) {
+  std::mt19937_64 gen(48);
+  for (int exponent = 1; exponent <= 255; ++exponent) {
+    for (int trial = 0; trial < 40; ++trial) {
+      uint64_t m = trial == 0 ? 0 : trial == 1 ? (uint64_t{1} << 39) - 1 : gen() & ((uint64_t{1} << 39) - 1);
+      bool negative = trial % 2 == 1;
+      uint64_t stored = m | (negative ? uint64_t{1} << 39 : 0);
+      Real48Bytes b{};
+      b[0] = static_cast<uint8_t>(exponent);
+      for (int i = 1; i <= 5; ++i) b[i] = static_cast<uint8_t>(stored >> (8 * (i - 1)));
+      double expected = std::ldexp(1.0 + std::ldexp(static_cast<double>(m), -39), exponent - 129);
+      if (negative) expected = -expected;
+      double got = Real48ToDouble(b);
+      uint64_t got_bits, expected_bits;
+      std::memcpy(&got_bits, &got, 8);
+      std::memcpy(&expected_bits, &expected, 8);
+      ASSERT_EQ(got_bits, expected_bits) << "exponent " << exponent << " mantissa " << m;
+    }
   }
 }
 

@@ -47,6 +47,39 @@ TEST(RecordsTest, EveryRecordRoundTripsByteForByte) {
   ExpectByteExactRoundTrip<ReportRecord>({{1, 72}});
 }
 
+// Reading the links alone must give what a whole decode gives, and setting
+// them in place the bytes a decode, new links and an encode give (packing
+// the text bases relies on both), whatever else the record holds.
+template <class Record>
+void ExpectLinksSetInPlace() {
+  std::mt19937 gen(Record::kSize + 1);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<uint8_t> bytes(Record::kSize);
+    for (auto& b : bytes) b = static_cast<uint8_t>(gen());
+    const int32_t prev = static_cast<int32_t>(gen()), next = trial % 4 == 0 ? 0 : static_cast<int32_t>(gen());
+    Record r = Record::Decode(bytes);
+    int32_t prev_read = 0, next_read = 0;
+    uint8_t lines_read = 0;
+    Record::DecodeLinks(bytes, prev_read, next_read, lines_read);
+    ASSERT_EQ(prev_read, r.prev_link);
+    ASSERT_EQ(next_read, r.next_link);
+    ASSERT_EQ(lines_read, r.line_count);
+    r.prev_link = prev;
+    r.next_link = next;
+    auto expected = r.Encode();
+    Record::SetLinks(bytes, prev, next);
+    ASSERT_EQ(bytes, std::vector<uint8_t>(expected.begin(), expected.end())) << "trial " << trial;
+    Record back = Record::Decode(bytes);
+    ASSERT_EQ(back.prev_link, prev);
+    ASSERT_EQ(back.next_link, next);
+  }
+}
+
+TEST(RecordsTest, TextRecordLinksAreSetInPlace) {
+  ExpectLinksSetInPlace<MessageRecord>();
+  ExpectLinksSetInPlace<ReportRecord>();
+}
+
 TEST(RecordsTest, FieldsSitAtTheirOffsets) {
   std::vector<uint8_t> fleet(FleetRecord::kSize, 0);
   fleet[0] = 7;                 // fleet_id

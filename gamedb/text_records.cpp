@@ -33,6 +33,17 @@ std::array<uint8_t, MessageRecord::kSize> MessageRecord::Encode() const {
   return out;
 }
 
+void MessageRecord::SetLinks(MutableBytes b, int32_t prev, int32_t next) {
+  PutI32(b, kMsgPrev, prev);
+  PutI32(b, kMsgNext, next);
+}
+
+void MessageRecord::DecodeLinks(Bytes b, int32_t& prev, int32_t& next, uint8_t& line_count) {
+  prev = GetI32(b, kMsgPrev);
+  next = GetI32(b, kMsgNext);
+  line_count = GetU8(b, kMsgLines);
+}
+
 ReportRecord ReportRecord::Decode(Bytes b) {
   ReportRecord r;
   std::copy(b.begin(), b.begin() + kSize, r.raw.begin());
@@ -52,6 +63,17 @@ std::array<uint8_t, ReportRecord::kSize> ReportRecord::Encode() const {
   PutI32(out, kRepNext, next_link);
   PutU16(out, kRepYear, year);
   return out;
+}
+
+void ReportRecord::SetLinks(MutableBytes b, int32_t prev, int32_t next) {
+  PutI32(b, kRepPrev, prev);
+  PutI32(b, kRepNext, next);
+}
+
+void ReportRecord::DecodeLinks(Bytes b, int32_t& prev, int32_t& next, uint8_t& line_count) {
+  prev = GetI32(b, kRepPrev);
+  next = GetI32(b, kRepNext);
+  line_count = GetU8(b, kRepLines);
 }
 
 WorkRecord WorkRecord::Decode(Bytes b) {

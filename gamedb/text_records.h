@@ -29,6 +29,10 @@ struct MessageRecord {
 
   static MessageRecord Decode(Bytes bytes);
   std::array<uint8_t, kSize> Encode() const;
+  // Sets the links of an encoded record in place (as Decode, new links, Encode).
+  static void SetLinks(MutableBytes record, int32_t prev, int32_t next);
+  // Only what a walk along the chain reads: the links and the line count.
+  static void DecodeLinks(Bytes bytes, int32_t& prev, int32_t& next, uint8_t& line_count);
 };
 
 struct ReportRecord {
@@ -46,6 +50,10 @@ struct ReportRecord {
 
   static ReportRecord Decode(Bytes bytes);
   std::array<uint8_t, kSize> Encode() const;
+  // Sets the links of an encoded record in place (as Decode, new links, Encode).
+  static void SetLinks(MutableBytes record, int32_t prev, int32_t next);
+  // Only what a walk along the chain reads: the links and the line count.
+  static void DecodeLinks(Bytes bytes, int32_t& prev, int32_t& next, uint8_t& line_count);
 };
 
 // Main.Tem: 25-byte work record, seen_by[e] at offset e - 1.

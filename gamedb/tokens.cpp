@@ -130,7 +130,7 @@ TokenTake MaintTakeToken(GameDir& dir, Clock& clock, TokenSink& sink, std::strin
 
 void MaintReleaseToken(GameDir& dir, TokenSink& sink, std::string_view name) {
   // A token that timed out was never made by this run; nothing to delete.
-  if (!dir.Exists(name) || dir.Remove(name)) return;
+  if (dir.Remove(name) || !dir.Exists(name)) return;
   sink.ShowLine("Disk I/O error - Unable to delete token file " + std::string(name));
   sink.LogLine("I/O error deleting token file " + std::string(name));
 }

@@ -32,12 +32,26 @@ std::string StagingName(const std::string& sav) { return LowerName(sav) + ".tmp"
 
 }  // namespace
 
-std::vector<BackupCopy> DataFileBackups(const GameState& game) {
+std::vector<BackupCopy> DataFileBackups(const GameState& game, CheckedBytes& checked) {
+  // The check's bytes when they are the records in memory, whole.
+  auto as_checked = [&](std::vector<uint8_t>& bytes, size_t records, size_t size, const char* dat) {
+    if (bytes.size() == records * size) return std::move(bytes);
+    return DataBytes(game, dat);
+  };
   std::vector<BackupCopy> copies;
-  for (const DataFileNames& f : kCopyOrder)
+  for (const DataFileNames& f : kCopyOrder) {
+    std::string name = f.dat;
+    std::vector<uint8_t> bytes =
+        name == kPlanetFile     ? as_checked(checked.planets, game.planets.size(), PlanetRecord::kSize, f.dat)
+        : name == kFleetFile    ? as_checked(checked.fleets, game.fleets.size(), FleetRecord::kSize, f.dat)
+        : name == kStarbaseFile ? as_checked(checked.bases, game.bases.size(), StarbaseRecord::kSize, f.dat)
+        : name == kIpbmFile     ? as_checked(checked.ipbms, game.ipbms.size(), IpbmRecord::kSize, f.dat)
+                                : DataBytes(game, f.dat);
     copies.push_back({f.sav, std::string("Backing up ") + f.word + " database...",
                       std::string("Error in creating backup - unable to backup ") + f.word + " database",
-                      DataBytes(game, f.dat)});
+                      std::move(bytes)});
+  }
+  checked = {};
   auto header = game.header.Encode();
   copies.push_back({kHeaderBackupFile, "", "Error in creating backup - unable to backup game year",
                     std::vector<uint8_t>(header.begin(), header.end())});
@@ -45,42 +59,60 @@ std::vector<BackupCopy> DataFileBackups(const GameState& game) {
 }
 
 bool WriteBackupSet(MaintContext& ctx, MaintOutput& out, const std::vector<BackupCopy>& copies) {
-  std::vector<std::string> staged;
+  ReplacementSet set(ctx.dir);
   bool ok = true;
+  size_t staged = 0;
   for (const BackupCopy& c : copies) {
     if (!c.announce.empty()) out.Show(c.announce);
-    if (!ctx.dir.ReplaceAll(StagingName(c.sav_name), c.bytes)) {
+    // A backup that already holds these bytes (a run that changed nothing
+    // since) is kept.
+    int i = set.StageUnlessSame(c.sav_name, c.bytes, StagingName(c.sav_name));
+    if (i < 0) {
       out.ShowAndLog(c.error);
       ok = false;
       break;
     }
-    ctx.FileChanged();
-    staged.push_back(c.sav_name);
+    if (!set.kept(i)) ctx.FileChanged();
+    ++staged;
+  }
+  // Every copy reaches the disk before any replaces an old one.
+  if (ok && !set.Sync()) {
+    for (size_t i = 0; i < staged; ++i)
+      if (!set.ready(static_cast<int>(i))) {
+        out.ShowAndLog(copies[i].error);
+        break;
+      }
+    ok = false;
   }
   if (!ok) {
-    for (const std::string& sav : staged) {
-      ctx.dir.Remove(StagingName(sav));
-      ctx.FileChanged();
-    }
+    for (int i = 0; i < set.size(); ++i)
+      if (set.Drop(i)) ctx.FileChanged();
     return false;
   }
-  for (const BackupCopy& c : copies) {
-    if (!ctx.dir.Rename(StagingName(c.sav_name), c.sav_name)) {
-      out.ShowAndLog(c.error);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (!set.Commit(static_cast<int>(i))) {
+      out.ShowAndLog(copies[i].error);
       return false;
     }
-    ctx.FileChanged();
+    if (!set.kept(static_cast<int>(i))) ctx.FileChanged();
   }
+  // The new set is on disk before Move.Tok can say it is to be restored.
+  ctx.dir.SyncDirectory();
   return true;
 }
 
 void RestoreDataFiles(MaintContext& ctx, MaintOutput& out, const GameState& game) {
+  ReplacementSet set(ctx.dir);
   for (const DataFileNames& f : kCopyOrder) {
     out.Show(std::string("Restoring ") + f.word + " database...");
     // Every file but ipbm.dat is written again at the end of the run; a
     // failure here shows there.
-    if (ctx.dir.ReplaceAll(f.dat, DataBytes(game, f.dat))) ctx.FileChanged();
+    if (set.Stage(f.dat, DataBytes(game, f.dat), TemporaryName(f.dat)) >= 0) ctx.FileChanged();
   }
+  set.Sync();
+  for (int i = 0; i < set.size(); ++i)
+    if (set.Commit(i)) ctx.FileChanged();
+  ctx.dir.SyncDirectory();
 }
 
 uint16_t RestoredYear(const GameDir& dir, uint16_t current_year) {

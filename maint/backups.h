@@ -1,16 +1,20 @@
 // The backup copies (.Sav) of the data files, the text bases and the game
 // year, and the restore of the data files from them.
 //
-// A backup set is written in two steps: every copy goes to a staging file
-// first, and only when all were written are they renamed over the old
-// copies. A copy that fails therefore never replaces a good backup with a
-// short one, and the old set stays whole.
+// A backup set is written in steps: every copy goes to a staging file first;
+// only when all were written are they synced (in one pass) and renamed over
+// the old copies, and the directory synced. A copy that fails therefore
+// never replaces a good backup with a short one, the old set stays whole,
+// and the new one is on disk before the run goes on. A backup that already
+// holds its copy's bytes is kept as it is.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "maint/integrity_check.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
 #include "rules/game_state.h"
@@ -27,8 +31,10 @@ struct BackupCopy {
 };
 
 // The copies of the five data files (from the records in memory, which the
-// integrity check read from them) and of the header's year.
-std::vector<BackupCopy> DataFileBackups(const GameState& game);
+// integrity check read from them) and of the header's year. The planet and
+// unit files are copied from the check's bytes (taken from `checked`); the
+// empires are encoded, since the text bases' upkeep may have moved links.
+std::vector<BackupCopy> DataFileBackups(const GameState& game, CheckedBytes& checked);
 
 // Writes the set. False when a copy failed: its error line was printed and
 // logged, and no staged copy replaced an old one.
@@ -44,6 +50,11 @@ uint16_t RestoredYear(const GameDir& dir, uint16_t current_year);
 // The empire count of the header backup (Ascendra.Sav), or current_count
 // when there is none.
 uint8_t RestoredEmpireCount(const GameDir& dir, uint8_t current_count);
+
+// The temporary file a run writes `file`'s new bytes to before renaming it
+// into place: always the same name, so that what a killed run left is
+// replaced by the next run's.
+inline std::string TemporaryName(std::string_view file) { return "." + LowerName(file) + ".tmp"; }
 
 template <class Record>
 std::vector<uint8_t> EncodeRecords(const std::vector<Record>& records) {

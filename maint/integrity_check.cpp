@@ -10,30 +10,37 @@ const DataFileSet kBackupFiles = {"Player.Sav", "Planets.Sav", "Fleets.Sav", "Ba
 
 namespace {
 
+// `kept`, when given, gets the bytes of the whole records read.
 template <class Record>
-bool ReadRecords(const GameDir& dir, const char* name, std::vector<Record>& out) {
+bool ReadRecords(const GameDir& dir, const char* name, std::vector<Record>& out,
+                 std::vector<uint8_t>* kept = nullptr) {
   std::vector<uint8_t> bytes;
   out.clear();
   if (!dir.ReadAll(name, bytes)) return false;
   size_t n = bytes.size() / Record::kSize;
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) out.push_back(Record::Decode(Bytes(bytes.data() + i * Record::kSize, Record::kSize)));
+  if (kept) {
+    bytes.resize(n * Record::kSize);
+    *kept = std::move(bytes);
+  }
   return true;
 }
 
 // Walks every empire's chain of one kind and adds a work entry per unit.
 template <class Chain>
 bool WalkChains(const GameDir& dir, const char* file, std::vector<typename Chain::Record>& records,
-                GameState& game, WorkKind kind, std::string& why) {
+                GameState& game, WorkKind kind, std::string& why, std::vector<uint8_t>* kept) {
   bool any_chain = false;
   for (const EmpireRecord& e : game.empires) any_chain = any_chain || Chain::First(e) != 0;
+  if (kept) kept->clear();
   if (!dir.Exists(file)) {
     records.clear();
     if (!any_chain) return true;
     why = std::string(file) + " is missing";
     return false;
   }
-  if (!ReadRecords(dir, file, records)) {
+  if (!ReadRecords(dir, file, records, kept)) {
     why = std::string(file) + " cannot be read";
     return false;
   }
@@ -75,9 +82,14 @@ void ClearLoaded(GameState& game) {
 
 }  // namespace
 
-bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& game, std::string* why_out) {
+bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& game, std::string* why_out,
+                       CheckedBytes* checked) {
   std::string why;
   ClearLoaded(game);
+  CheckedBytes unused;
+  CheckedBytes& kept = checked ? *checked : unused;
+  kept = {};
+  const bool keep = checked != nullptr;
   bool ok = true;
   if (!ReadRecords(dir, files.empires, game.empires) || game.empires.empty()) {
     why = std::string(files.empires) + " is missing or empty";
@@ -92,15 +104,19 @@ bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& 
     why = "the header claims " + std::to_string(claimed) + " empires but " + files.empires + " holds " +
           std::to_string(game.EmpireCount());
     ok = false;
-  } else if (!ReadRecords(dir, files.planets, game.planets)) {
+  } else if (!ReadRecords(dir, files.planets, game.planets, keep ? &kept.planets : nullptr)) {
     why = std::string(files.planets) + " is missing or unreadable";
     ok = false;
   }
-  ok = ok && WalkChains<FleetChain>(dir, files.fleets, game.fleets, game, WorkKind::kFleet, why);
-  ok = ok && WalkChains<StarbaseChain>(dir, files.bases, game.bases, game, WorkKind::kStarbase, why);
-  ok = ok && WalkChains<IpbmChain>(dir, files.ipbms, game.ipbms, game, WorkKind::kIpbm, why);
+  ok = ok && WalkChains<FleetChain>(dir, files.fleets, game.fleets, game, WorkKind::kFleet, why,
+                                    keep ? &kept.fleets : nullptr);
+  ok = ok && WalkChains<StarbaseChain>(dir, files.bases, game.bases, game, WorkKind::kStarbase, why,
+                                       keep ? &kept.bases : nullptr);
+  ok = ok && WalkChains<IpbmChain>(dir, files.ipbms, game.ipbms, game, WorkKind::kIpbm, why,
+                                   keep ? &kept.ipbms : nullptr);
   if (!ok) {
     ClearLoaded(game);
+    kept = {};
     if (why_out) *why_out = why;
     return false;
   }

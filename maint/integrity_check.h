@@ -7,7 +7,9 @@
 // stricter check would throw the players' orders away with a restore.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/game_dir.h"
 #include "rules/game_state.h"
@@ -34,7 +36,15 @@ constexpr int kMaxEmpires = 25;
 // number of empire records. A missing fleet, starbase or IPBM file counts as empty when no
 // empire names a first record in it. On failure every loaded record and the
 // work list are cleared, `why` says what failed, and false is returned.
-bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& game, std::string* why = nullptr);
+//
+// `checked`, when given, gets the bytes of the planet and unit records as
+// read (whole records), which are what encoding them again would give: the
+// backups copy them instead.
+struct CheckedBytes {
+  std::vector<uint8_t> planets, fleets, bases, ipbms;
+};
+bool RunIntegrityCheck(const GameDir& dir, const DataFileSet& files, GameState& game, std::string* why = nullptr,
+                       CheckedBytes* checked = nullptr);
 
 // After a check of the .dat set: empty fleets.dat and bases.dat are created
 // when absent. Returns the number of files created.

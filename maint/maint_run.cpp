@@ -5,6 +5,7 @@
 #include "maint/maint_run.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "gamedb/file_names.h"
 #include "gamedb/tokens.h"
@@ -41,8 +42,11 @@ void MaintRun::ReleaseRunTokens(bool keep_markers) {
   // exists no door takes one, so each that is left is stale. Setup.Tok is
   // the exception (a starting door reads setup.dat before it looks for
   // Main.Tok); a stale one was removed when this run read setup.dat.
+  // One listing for all of them.
+  std::unordered_set<std::string> present;
+  for (const std::string& entry : ctx.dir.List()) present.insert(LowerName(entry));
   for (const char* name : kEveryDataToken) {
-    if (name == std::string_view(kSetupTok) || !ctx.dir.Exists(name)) continue;
+    if (name == std::string_view(kSetupTok) || !present.count(LowerName(name))) continue;
     MaintReleaseToken(ctx.dir, out, name);
     ctx.FileChanged();
   }

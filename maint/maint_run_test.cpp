@@ -97,6 +97,44 @@ TEST_F(MaintRunTest, CheckFilesRunBacksUpPacksAndCleansUp) {
   EXPECT_GT(ops_, 20);
 }
 
+// A check run on a game the last check left as it is finds every file and
+// backup holding what it would write: none is written again (the same
+// inodes), and the game and backups are as before, byte for byte.
+TEST_F(MaintRunTest, SecondCheckRunWritesNothingAgain) {
+  Game g = SmallGame();
+  g.empires[1].first_fleet = 4;  // the first run packs fleets.dat
+  WriteGame(dir_, g);
+  ASSERT_EQ(Run({"/F", "/I"}), 0);
+  // The first run's backups are of the unpacked file; a second one makes them
+  // match the game, a third finds nothing to write.
+  ASSERT_EQ(Run({"/F", "/I"}), 0);
+  const char* files[] = {kEmpireFile, kPlanetFile, kFleetFile,   kStarbaseFile, kIpbmFile,     kHeaderFile,
+                         kReportFile, kMessageFile, "Player.Sav", "Planets.Sav", "Fleets.Sav", "Bases.Sav",
+                         "IPBM.Sav",  "Results.Sav", "Messages.Sav", kHeaderBackupFile};
+  struct Seen {
+    uint64_t inode;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Seen> before;
+  for (const char* f : files) {
+    Seen s{};
+    uint64_t device = 0;
+    ASSERT_TRUE(dir_.Identity(f, device, s.inode)) << f;
+    ASSERT_TRUE(dir_.ReadAll(f, s.bytes)) << f;
+    before.push_back(std::move(s));
+  }
+  ASSERT_EQ(Run({"/F", "/I"}), 0);
+  for (size_t i = 0; i < std::size(files); ++i) {
+    uint64_t device = 0, inode = 0;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(dir_.Identity(files[i], device, inode)) << files[i];
+    ASSERT_TRUE(dir_.ReadAll(files[i], bytes)) << files[i];
+    EXPECT_EQ(inode, before[i].inode) << files[i] << " was written again";
+    EXPECT_EQ(bytes, before[i].bytes) << files[i];
+  }
+  EXPECT_TRUE(NoTokens());
+}
+
 TEST_F(MaintRunTest, OneYearAdvancesTheYear) {
   WriteGame(dir_, SmallGame());
   EXPECT_EQ(Run({"/I", "/Y=3"}), 0);
@@ -253,7 +291,7 @@ TEST_F(MaintRunTest, ReportWriteFailureEndsWithExitCodeOne) {
 TEST_F(MaintRunTest, RunThatCannotSaveExitsOneAndTheNextRunRestores) {
   WriteGame(dir_, SmallGame());
   // player.dat's replacement cannot be staged, as on a full disk.
-  const std::string blocker = scratch_.path() + "/.player.dat.tmp." + std::to_string(getpid());
+  const std::string blocker = scratch_.path() + "/.player.dat.tmp";
   std::filesystem::create_directory(blocker);
   EXPECT_EQ(Run({"/I"}), 1);
   EXPECT_TRUE(screen_.Has("Unable to open & save file \"Player.Dat\""));

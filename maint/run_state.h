@@ -1,15 +1,19 @@
 // The state one maintenance run shares between its phases.
 //
-// Order of the files' changes, so that a run killed at any instant costs the
-// game nothing but the year it was processing: nothing is changed until every
-// backup (data files, text bases, the year) is written; then Move.Tok is
-// taken; only then are data and text files changed. Move.Tok is released
-// after the last data file is written. A run that finds Move.Tok restores the
-// whole set from the backups and keeps Move.Tok until it has saved again.
+// Order of the files' changes, so that a run killed at any instant (or by a
+// power cut) costs the game nothing but the year it was processing: nothing
+// is changed until every backup (data files, text bases, the year) is
+// written, synced and in place, with the directory synced; then Move.Tok is
+// taken and the directory synced again; only then are data and text files
+// changed. At the end every data file is written, synced with the reports
+// filed in results.dat, renamed into place and the directory synced before
+// Move.Tok is released. A run that finds Move.Tok restores the whole set from
+// the backups and keeps Move.Tok until it has saved again.
 #pragma once
 
 #include <string_view>
 
+#include "maint/integrity_check.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
 #include "maint/report_filing.h"
@@ -34,6 +38,7 @@ struct MaintRun {
   int years_played = 0;
   bool token_failed = false;    // a token could not be created: the run stops
   TextBasePlan report_plan, message_plan;
+  CheckedBytes checked;         // the data files' bytes as checked, until the backups
   ReportFiler filer{ctx, out, game};
   WorkFile work_file{ctx, out};
 

@@ -55,7 +55,7 @@ bool CheckOrRestoreGame(MaintRun& run) {
     ok = RestoreFromBackups(run, false);
   } else {
     std::string why;
-    if (RunIntegrityCheck(run.ctx.dir, kDataFiles, run.game, &why)) {
+    if (RunIntegrityCheck(run.ctx.dir, kDataFiles, run.game, &why, run.sw.backup ? &run.checked : nullptr)) {
       ok = true;
     } else {
       run.out.Show("Game file(s) failed integrity check or are missing!");
@@ -79,7 +79,7 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
     std::vector<BackupCopy> copies;
     AddTextBaseBackup(run.report_plan, copies);
     AddTextBaseBackup(run.message_plan, copies);
-    for (BackupCopy& c : DataFileBackups(run.game)) copies.push_back(std::move(c));
+    for (BackupCopy& c : DataFileBackups(run.game, run.checked)) copies.push_back(std::move(c));
     if (!WriteBackupSet(run.ctx, run.out, copies)) {
       // Without a whole backup set a crash could not be recovered: nothing
       // has been changed yet, so stop here.
@@ -87,6 +87,8 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
       return false;
     }
   }
+
+  run.checked = {};
 
   if (!run.work_file.Create(static_cast<int>(run.game.work.size()))) {
     run.out.ShowAndLog("Unable to create file \"Main.Tem\"");
@@ -101,6 +103,8 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
       return false;
     }
     run.holds_move_tok = true;
+    // Move.Tok is on disk before any data or text file changes.
+    run.ctx.dir.SyncDirectory();
   }
   keep_markers = true;
 
@@ -112,12 +116,11 @@ bool BackUpAndPrepareGame(MaintRun& run, bool& keep_markers) {
     int created = CreateMissingUnitFiles(run.ctx.dir);
     for (int i = 0; i < created; ++i) run.ctx.FileChanged();
   }
-  bool report_notice = ApplyTextBase(run.ctx, run.out, run.game, run.report_plan);
-  bool message_notice = ApplyTextBase(run.ctx, run.out, run.game, run.message_plan);
+  const TextBaseNotices notices = ApplyTextBases(run.ctx, run.out, run.game, run.report_plan, run.message_plan);
   // The bases are in place: the year needs none of their bytes in memory.
   for (TextBasePlan* plan : {&run.report_plan, &run.message_plan}) plan->packed = plan->original = {};
-  if (report_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
-  if (message_notice) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kMessages));
+  if (notices.reports) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kReports));
+  if (notices.messages) SendNoticeToAll(run.game, run.filer, ReinitialisationNotice(TextBase::kMessages));
   if (run.restored) SendNoticeToAll(run.game, run.filer, kRestoredNotice);
   return true;
 }

@@ -99,29 +99,19 @@ PlayerBackup CopyLinksFromPlayerBackup(const GameDir& dir, GameState& game, Text
   return PlayerBackup::kOk;
 }
 
-// A walk along a chain needs only each record's line count and next link:
-// they are read in place from the base's bytes, so that packing holds the
-// file once and the packed copy, and decodes no text.
-template <class Chain>
-struct LinkChain {
-  struct Record {
-    uint8_t line_count = 0;
-    int32_t next_link = 0;
-  };
-  static int32_t First(const EmpireRecord& e) { return Chain::First(e); }
-};
-
-template <class Chain>
-class LinkStore {
+// The base's records read in place from its bytes, one at a time, so that
+// packing holds the file once and the packed copy, not every record decoded.
+// A walk reads only the links and the line count of each item, so only those
+// are decoded; packing copies the records' bytes.
+template <class Record>
+class BytesStore {
  public:
-  using Full = typename Chain::Record;
-  explicit LinkStore(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  int Count() const { return static_cast<int>(bytes_.size() / Full::kSize); }
-  bool Read(int k, typename LinkChain<Chain>::Record& out) const {
+  explicit BytesStore(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  int Count() const { return static_cast<int>(bytes_.size() / Record::kSize); }
+  bool Read(int k, Record& out) const {
     if (k < 1 || k > Count()) return false;
-    Bytes b(bytes_.data() + static_cast<size_t>(k - 1) * Full::kSize, Full::kSize);
-    out.line_count = GetU8(b, Full::kLinesAt);
-    out.next_link = GetI32(b, Full::kNextAt);
+    Record::DecodeLinks(Bytes(bytes_.data() + static_cast<size_t>(k - 1) * Record::kSize, Record::kSize),
+                        out.prev_link, out.next_link, out.line_count);
     return true;
   }
 
@@ -134,7 +124,7 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
                 const std::vector<EmpireRecord>& empires, std::vector<uint8_t>& packed,
                 std::vector<std::pair<int32_t, int32_t>>& links, std::string& error) {
   using Record = typename Chain::Record;
-  LinkStore<Chain> store(source);
+  BytesStore<Record> store(source);
 
   packed.clear();
   int32_t written = 0;  // records in `packed`
@@ -143,7 +133,7 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
     // Only player-controlled empires keep their items; the others keep no
     // links into the packed base.
     if (empires[e].ownership != kPlayer || Chain::First(empires[e]) == 0) continue;
-    TextWalk walk = WalkTextChain<LinkChain<Chain>>(store, empires[e]);
+    TextWalk walk = WalkTextChain<Chain>(store, empires[e]);
     if (!walk.ok()) {
       error = walk.status == ChainStatus::kReadError ? texts.read_error : texts.seek_error;
       return false;
@@ -158,15 +148,16 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
         return false;
       }
       int32_t position = written + 1;
-      // The records are copied as they are, with only their links changed.
+      Record head;
+      store.Read(item.record, head);
+      bool last = head.next_link == 0;
+      // Each line's bytes as they are, but for its links.
       const uint8_t* from = source.data() + static_cast<size_t>(item.record - 1) * Record::kSize;
-      bool last = GetI32(Bytes(from, Record::kSize), Record::kNextAt) == 0;
-      size_t at = packed.size();
-      packed.insert(packed.end(), from, from + static_cast<size_t>(lines) * Record::kSize);
       for (int k = 0; k < lines; ++k) {
-        MutableBytes r(packed.data() + at + static_cast<size_t>(k) * Record::kSize, Record::kSize);
-        PutI32(r, Record::kPrevAt, previous);
-        PutI32(r, Record::kNextAt, last ? 0 : position + lines);
+        size_t at = packed.size();
+        packed.insert(packed.end(), from, from + Record::kSize);
+        from += Record::kSize;
+        Record::SetLinks(MutableBytes(packed.data() + at, Record::kSize), previous, last ? 0 : position + lines);
         ++written;
       }
       if (i == 0) links[e].first = position;
@@ -235,6 +226,9 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
     std::string error;
     if (PackTextBase(base, bytes, game.empires, plan.packed, plan.links, error)) {
       plan.back_up = !from_backup && backups_on;
+      // Packing that moved nothing leaves the file as it is.
+      plan.unchanged = !from_backup && plan.packed == bytes;
+      if (plan.unchanged) plan.packed = {};
       plan.original = std::move(bytes);
       return plan;
     }
@@ -253,23 +247,56 @@ void AddTextBaseBackup(TextBasePlan& plan, std::vector<BackupCopy>& copies) {
   plan.original = {};
 }
 
-bool ApplyTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& plan) {
+namespace {
+
+// What follows the write of one base: the new links, or on failure the old
+// file kept with no links into it (every chain is then valid). True when the
+// players must get the re-initialisation notice.
+bool FinishTextBase(MaintOutput& out, GameState& game, const TextBasePlan& plan, bool written) {
   const TextBaseTexts& texts = TextsOf(plan.base);
-  if (!plan.reinitialise) out.Show(texts.packing);
-  if (!ctx.dir.ReplaceAll(texts.dat, plan.packed)) {
-    // The old file stays as it was; with no links into it every chain is valid.
+  if (!written) {
     if (!plan.reinitialise) out.ShowAndLog(texts.critical);
     ClearLinks(game, plan.base);
     if (plan.reinitialise) return true;
     return plan.base == TextBase::kMessages && plan.had_chain;
   }
-  ctx.FileChanged();
   for (size_t e = 0; e < game.empires.size() && e < plan.links.size(); ++e) {
     FirstLink(game.empires[e], plan.base) = plan.links[e].first;
     LastLink(game.empires[e], plan.base) = plan.links[e].second;
   }
   if (!plan.reinitialise) return false;
   return plan.base == TextBase::kReports || plan.had_chain;
+}
+
+}  // namespace
+
+TextBaseNotices ApplyTextBases(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& reports,
+                               const TextBasePlan& messages) {
+  const TextBasePlan* plans[2] = {&reports, &messages};
+  ReplacementSet set(ctx.dir);
+  int staged[2];
+  int also[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k) {
+    if (!plans[k]->reinitialise) out.Show(TextsOf(plans[k]->base).packing);
+    if (plans[k]->unchanged) {
+      // Synced with the set all the same: a door may have written it last.
+      staged[k] = -1;
+      also[k] = set.AlsoSync(TextsOf(plans[k]->base).dat);
+      continue;
+    }
+    const char* dat = TextsOf(plans[k]->base).dat;
+    staged[k] = set.Stage(dat, plans[k]->packed, TemporaryName(dat));
+    if (staged[k] >= 0) ctx.FileChanged();
+  }
+  set.Sync();
+  bool notice[2];
+  for (int k = 0; k < 2; ++k) {
+    bool written = plans[k]->unchanged ? set.also_synced(also[k]) : staged[k] >= 0 && set.Commit(staged[k]);
+    if (written) ctx.FileChanged();
+    notice[k] = FinishTextBase(out, game, *plans[k], written);
+  }
+  ctx.dir.SyncDirectory();
+  return {notice[0], notice[1]};
 }
 
 std::string ReinitialisationNotice(TextBase base) {

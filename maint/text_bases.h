@@ -7,7 +7,7 @@
 // The work is split in two so that a run changes no file before its backups
 // are taken and Move.Tok exists: PrepareTextBase only reads (and changes the
 // empires' links in memory where a recovery needs it); the backups are
-// written; then ApplyTextBase writes the packed base and moves the links.
+// written; then ApplyTextBases writes the packed bases and moves the links.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ struct TextBasePlan {
   bool had_chain = false;       // some empire had items when the run started
   bool reinitialise = false;    // the base is lost: write an empty one and tell the players
   std::vector<uint8_t> packed;  // the packed base
+  bool unchanged = false;       // packing gave the base's own bytes: it is not written again
   // Links each empire gets once the packed base is in place (empire e at [e-1]).
   std::vector<std::pair<int32_t, int32_t>> links;
   bool back_up = false;         // the source was the base itself: keep it as the backup
@@ -44,9 +45,15 @@ TextBasePlan PrepareTextBase(MaintContext& ctx, MaintOutput& out, GameState& gam
 // Hands the base as read to the backup set (the plan keeps no copy).
 void AddTextBaseBackup(TextBasePlan& plan, std::vector<BackupCopy>& copies);
 
-// Writes the packed (or empty) base and gives the empires their new links.
-// Returns true when the players must get the re-initialisation notice.
-bool ApplyTextBase(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& plan);
+// Writes the packed (or empty) report and message bases, synced in one
+// pass, and gives the empires their new links. Says for each whether the
+// players must get the re-initialisation notice.
+struct TextBaseNotices {
+  bool reports = false;
+  bool messages = false;
+};
+TextBaseNotices ApplyTextBases(MaintContext& ctx, MaintOutput& out, GameState& game, const TextBasePlan& reports,
+                               const TextBasePlan& messages);
 
 // The notice text sent after a re-initialisation of the base.
 std::string ReinitialisationNotice(TextBase base);

@@ -164,5 +164,65 @@ TEST(TextBasesTest, LostBaseComesBackFromItsBackupOrIsReinitialised) {
   }
 }
 
+// A base that packing leaves as it is keeps its file (not written again);
+// one that loses an item is replaced. Both give the empires their links.
+TEST(TextBasesTest, OnlyABaseThatPackingChangesIsWrittenAgain) {
+  struct Case {
+    const char* what;
+    bool delete_one;
+    bool replaced;
+  };
+  const Case cases[] = {{"nothing to pack", false, false}, {"a deleted report", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_game::ScratchDir scratch;
+    GameDir dir(scratch.path());
+    FakeClock clock(LocalTime{2026, 3, 4, 21, 5, 0, 3});
+    Rng rng(1);
+    RecordingMaintScreen screen;
+    MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
+    MaintOutput out(ctx);
+
+    GameState game;
+    game.empires.resize(2);
+    for (EmpireRecord& e : game.empires) e.ownership = kPlayer;
+    std::vector<ReportRecord> records;
+    VectorStore<ReportRecord> store(records);
+    AppendTextItem<ReportChain>(store, game.empires[0], {"first", "<end of transmission>"}, ReportRecord{});
+    int second = AppendTextItem<ReportChain>(store, game.empires[1], {"second"}, ReportRecord{});
+    AppendTextItem<ReportChain>(store, game.empires[1], {"third"}, ReportRecord{});
+    if (c.delete_one) {
+      ASSERT_TRUE(DeleteTextItem<ReportChain>(store, game.empires[1], second));
+    }
+    const std::vector<uint8_t> before = Encoded(records);
+    ASSERT_TRUE(dir.ReplaceAll(kReportFile, before));
+    uint64_t device = 0, inode = 0, device_after = 0, inode_after = 0;
+    ASSERT_TRUE(dir.Identity(kReportFile, device, inode));
+    // Stale links the packing puts right either way.
+    game.empires[0].last_report = 99;
+
+    TextBasePlan reports = PrepareTextBase(ctx, out, game, TextBase::kReports, false, true);
+    TextBasePlan messages = PrepareTextBase(ctx, out, game, TextBase::kMessages, false, true);
+    EXPECT_EQ(reports.unchanged, !c.replaced);
+    TextBaseNotices notices = ApplyTextBases(ctx, out, game, reports, messages);
+    EXPECT_FALSE(notices.reports);
+    EXPECT_FALSE(notices.messages);
+    ASSERT_TRUE(dir.Identity(kReportFile, device_after, inode_after));
+    EXPECT_EQ(inode_after != inode, c.replaced);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(dir.ReadAll(kReportFile, now));
+    std::vector<ReportRecord> after = Decode(now);
+    EXPECT_EQ(after.size(), c.delete_one ? 3u : 4u);
+    EXPECT_EQ(game.empires[0].first_report, 1);
+    EXPECT_EQ(game.empires[0].last_report, 1);
+    const std::vector<std::string> expected =
+        c.delete_one ? std::vector<std::string>{"third"} : std::vector<std::string>{"second", "third"};
+    EXPECT_EQ(ChainTexts(after, game.empires[1]), expected);
+    if (!c.replaced) {
+      EXPECT_EQ(now, before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace va

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -74,13 +75,50 @@ void GameDir::Rescan(bool force) const {
   stamp_ = now;
 }
 
+void GameDir::Noted(std::string_view added, std::string_view removed) const {
+  if (!scanned_) return;
+  struct stat st;
+  Called();
+  if (stat(path_.c_str(), &st) != 0) {
+    scanned_ = false;
+    return;
+  }
+  if (!removed.empty()) {
+    auto at = spellings_.find(LowerName(removed));
+    if (at != spellings_.end()) {
+      std::vector<std::string>& names = at->second;
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == removed) {
+          names.erase(names.begin() + static_cast<ptrdiff_t>(i));
+          break;
+        }
+      if (names.empty()) spellings_.erase(at);
+    }
+  }
+  if (!added.empty()) {
+    std::vector<std::string>& names = spellings_[LowerName(added)];
+    bool known = false;
+    for (const std::string& n : names) known = known || n == added;
+    if (!known) names.emplace_back(added);
+  }
+  stamp_ = {static_cast<uint64_t>(st.st_dev),
+            static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size),
+            st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec,
+            st.st_ctim.tv_nsec};
+}
+
 // A directory of hundreds of files is listed only when it has changed since
 // the last listing; what the listing says of `name` is then checked with
 // stat (the lower-case and the asked-for spelling when it knows none, its one
 // spelling otherwise), and a check that fails lists the directory again. So
 // a file present or absent under the names this system uses is always seen
-// as it is; only another spelling made in the same clock tick as a listing
-// may go unseen until the directory next changes.
+// as it is; only another spelling made in the same clock tick as a listing,
+// or by another program during one of this object's own changes (which
+// bring the listing up to date in place), may go unseen until the directory
+// next changes.
 int GameDir::Lookup(std::string_view name, std::string& found) const {
   std::string want = LowerName(name);
   found.clear();
@@ -281,12 +319,191 @@ bool GameDir::ReplaceAll(std::string_view name, std::span<const uint8_t> bytes) 
     unlink(temp.c_str());
     return false;
   }
+  Noted(std::string_view(target).substr(path_.size() + 1), "");
   // The rename itself reaches the disk only with the directory.
   int dir_fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     fsync(dir_fd);
     close(dir_fd);
   }
+  return true;
+}
+
+bool GameDir::SyncDirectory() {
+  Called(3);
+  int dir_fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {
+    SetError("open");
+    return false;
+  }
+  bool ok = fsync(dir_fd) == 0;
+  if (!ok) SetError("fsync");
+  close(dir_fd);
+  return ok;
+}
+
+ReplacementSet::~ReplacementSet() {
+  for (int i = 0; i < size(); ++i) Drop(i);
+  for (Also& also : also_)
+    if (also.fd >= 0) {
+      dir_.Called();
+      close(also.fd);
+    }
+}
+
+int ReplacementSet::Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name) {
+  File f;
+  f.target = dir_.PathFor(name);
+  if (f.target.empty()) return -1;
+  f.target_entry = f.target.substr(dir_.path_.size() + 1);
+  f.temp_entry = temp_name.empty() ? "." + LowerName(name) + ".tmp." + std::to_string(getpid()) : std::string(temp_name);
+  f.temp = dir_.Join(f.temp_entry);
+  // open, stat, mode, owner
+  dir_.Called(4);
+  f.fd = open(f.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd < 0) {
+    dir_.SetError("create");
+    return -1;
+  }
+  struct stat old;
+  if (stat(f.target.c_str(), &old) == 0) {
+    fchmod(f.fd, old.st_mode & 07777);
+    if (fchown(f.fd, old.st_uid, old.st_gid) != 0 && fchown(f.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Keeping the owner needs privileges; the group is enough for a BBS.
+    }
+  }
+  if (!WriteFully(f.fd, bytes.data(), bytes.size(), -1, dir_.calls_)) {
+    dir_.SetError("write");
+    dir_.Called(2);
+    close(f.fd);
+    unlink(f.temp.c_str());
+    return -1;
+  }
+  dir_.Called();
+  sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  dir_.Noted(f.temp_entry, "");
+  files_.push_back(std::move(f));
+  return size() - 1;
+}
+
+int ReplacementSet::StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes,
+                                    std::string_view temp_name) {
+  if (dir_.Size(name) == static_cast<int64_t>(bytes.size())) {
+    std::vector<uint8_t> now;
+    if (dir_.ReadAll(name, now) && std::equal(now.begin(), now.end(), bytes.begin(), bytes.end())) {
+      File f;
+      f.target = dir_.PathFor(name);
+      if (!f.target.empty()) {
+        f.target_entry = f.target.substr(dir_.path_.size() + 1);
+        f.kept = true;
+        if (!temp_name.empty()) {
+          dir_.Called();
+          if (unlink(dir_.Join(temp_name).c_str()) == 0) dir_.Noted("", temp_name);
+        }
+        files_.push_back(std::move(f));
+        return size() - 1;
+      }
+    }
+  }
+  return Stage(name, bytes, temp_name);
+}
+
+int ReplacementSet::AlsoSync(std::string_view name) {
+  std::string real = dir_.FindName(name);
+  if (real.empty()) return -1;
+  Also also;
+  dir_.Called();
+  also.fd = open(dir_.Join(real).c_str(), O_RDONLY | O_CLOEXEC);
+  if (also.fd >= 0) {
+    dir_.Called();
+    sync_file_range(also.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  } else {
+    dir_.SetError("open");
+  }
+  also_.push_back(also);
+  return static_cast<int>(also_.size()) - 1;
+}
+
+bool ReplacementSet::Sync() {
+  // Every file's write-back was started when it was written, so the disk
+  // had the whole set before the first wait and the later fsyncs find little
+  // left to do.
+  bool ok = true;
+  for (int i = 0; i < size(); ++i) {
+    File& f = files_[static_cast<size_t>(i)];
+    if (f.state != State::kWritten) continue;
+    // A kept file may hold writes of other programs not yet on disk.
+    if (f.kept) {
+      dir_.Called();
+      f.fd = open(f.target.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    dir_.Called(2);
+    bool synced = f.fd >= 0 && fsync(f.fd) == 0;
+    if (!synced) dir_.SetError("fsync");
+    if (f.fd >= 0 && close(f.fd) != 0 && synced) {
+      dir_.SetError("close");
+      synced = false;
+    }
+    f.fd = -1;
+    f.state = State::kSynced;
+    if (!synced) {
+      Drop(i);
+      ok = false;
+    }
+  }
+  for (Also& also : also_) {
+    if (also.synced) continue;
+    if (also.fd < 0) {
+      ok = false;
+      continue;
+    }
+    dir_.Called(2);
+    also.synced = fsync(also.fd) == 0;
+    if (!also.synced) {
+      dir_.SetError("fsync");
+      ok = false;
+    }
+    close(also.fd);
+    also.fd = -1;
+  }
+  return ok;
+}
+
+bool ReplacementSet::Commit(int i) {
+  File& f = files_[static_cast<size_t>(i)];
+  if (f.state != State::kSynced) return false;
+  if (f.kept) {
+    f.state = State::kCommitted;
+    return true;
+  }
+  dir_.Rescan(false);
+  dir_.Called();
+  if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
+    dir_.SetError("rename");
+    Drop(i);
+    return false;
+  }
+  dir_.Noted(f.target_entry, f.temp_entry);
+  f.state = State::kCommitted;
+  return true;
+}
+
+bool ReplacementSet::Drop(int i) {
+  File& f = files_[static_cast<size_t>(i)];
+  if (f.state == State::kCommitted || f.state == State::kDropped) return false;
+  if (f.fd >= 0) {
+    dir_.Called();
+    close(f.fd);
+    f.fd = -1;
+  }
+  if (f.kept) {
+    f.state = State::kDropped;
+    return false;
+  }
+  dir_.Rescan(false);
+  dir_.Called();
+  if (unlink(f.temp.c_str()) == 0) dir_.Noted("", f.temp_entry);
+  f.state = State::kDropped;
   return true;
 }
 
@@ -308,6 +525,7 @@ GameDir::CreateResult GameDir::CreateExclusive(std::string_view name, std::span<
     unlink(path.c_str());
     return CreateResult::kFailed;
   }
+  Noted(LowerName(name), "");
   return CreateResult::kCreated;
 }
 
@@ -322,6 +540,7 @@ bool GameDir::Remove(std::string_view name) {
     SetError("unlink");
     return false;
   }
+  Noted("", real);
   return true;
 }
 
@@ -338,6 +557,7 @@ bool GameDir::Rename(std::string_view from, std::string_view to) {
     SetError("rename");
     return false;
   }
+  Noted(std::string_view(target).substr(path_.size() + 1), source);
   return true;
 }
 

@@ -83,6 +83,9 @@ class GameDir {
   bool Remove(std::string_view name);
   // Renames `from` over `to` atomically (to keeps its existing spelling).
   bool Rename(std::string_view from, std::string_view to);
+  // fsync of the directory itself: the renames, creations and removals made
+  // in it so far reach the disk.
+  bool SyncDirectory();
   // Copies a whole file through ReplaceAll.
   bool Copy(std::string_view from, std::string_view to);
   // Device and inode of a file, for telling a replaced file from the one loaded.
@@ -116,12 +119,17 @@ class GameDir {
   // last listing (or `force`).
   void Rescan(bool force) const;
   bool EntryExists(const std::string& file) const;
+  // After a change this object made to the directory (`added` now exists,
+  // `removed` is gone; "" for none): the listing is brought up to date and
+  // stamped again, so that the next lookup need not list the directory.
+  void Noted(std::string_view added, std::string_view removed) const;
   // The file of that name opened read-only, or -1 (absent, two spellings,
   // or open failed) with last_error() set.
   int OpenForReading(std::string_view name) const;
   void SetError(std::string_view what) const;
   void Called(uint64_t n = 1) const { calls_ += n; }
   friend class GameFile;
+  friend class ReplacementSet;
 
   // What stat says of the directory itself; any entry made, removed or
   // renamed changes it.
@@ -138,6 +146,65 @@ class GameDir {
   mutable bool scanned_ = false;
   mutable DirStamp stamp_;
   mutable std::unordered_map<std::string, std::vector<std::string>> spellings_;
+};
+
+// ReplaceAll for several files at once, in steps, so that the waits for the
+// disk come in one pass instead of two per file: Stage writes each file's
+// new bytes to a temporary file and starts its write-back (the disk works
+// while the next file is made); Sync waits for each; Commit renames each
+// over its target; the directory's fsync (GameDir::SyncDirectory) then
+// makes the renames durable. Whatever is staged and not committed is
+// removed when the set goes.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(GameDir& dir) : dir_(dir) {}
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+  ~ReplacementSet();
+
+  // Writes `bytes` to a temporary file for `name` (ReplaceAll's, or
+  // `temp_name` in the directory), with the old file's mode and group.
+  // Returns its index, or -1 (last_error() set, nothing left behind).
+  int Stage(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
+  // Stage, but a file that already holds exactly `bytes` is kept as it is:
+  // not written again, only synced with the set (kept(i)); a file left at
+  // `temp_name` by an earlier run is then removed.
+  int StageUnlessSame(std::string_view name, std::span<const uint8_t> bytes, std::string_view temp_name = {});
+  // An existing file whose earlier writes must be durable with the set (its
+  // write-back starts now). Returns its index for also_synced(), or -1 when
+  // there is no such file.
+  int AlsoSync(std::string_view name);
+  // Whether Sync() synced AlsoSync file i.
+  bool also_synced(int i) const { return i >= 0 && also_[static_cast<size_t>(i)].synced; }
+  // fsyncs every staged file and every AlsoSync file. False when one
+  // failed; a staged file that failed is dropped (ready(i) false).
+  bool Sync();
+  // Renames staged file i over its target; false when it cannot (it is
+  // then dropped).
+  bool Commit(int i);
+  // Removes staged file i's temporary file; false when there was none.
+  bool Drop(int i);
+  // Staged, synced and not yet dropped or committed.
+  bool ready(int i) const { return files_[static_cast<size_t>(i)].state == State::kSynced; }
+  bool kept(int i) const { return files_[static_cast<size_t>(i)].kept; }
+  int size() const { return static_cast<int>(files_.size()); }
+
+ private:
+  enum class State { kWritten, kSynced, kCommitted, kDropped };
+  struct File {
+    std::string target, temp;  // full paths
+    std::string target_entry, temp_entry;
+    int fd = -1;  // open from the write to the sync
+    State state = State::kWritten;
+    bool kept = false;  // the target already held the bytes: no temporary file
+  };
+  GameDir& dir_;
+  std::vector<File> files_;
+  struct Also {
+    int fd = -1;  // open from AlsoSync to the sync
+    bool synced = false;
+  };
+  std::vector<Also> also_;
 };
 
 // Lower-case ASCII copy.

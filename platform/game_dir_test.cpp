@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +106,156 @@ TEST_F(GameDirTest, ReplaceAllKeepsModeAndLeavesNoTemporary) {
   ASSERT_EQ(stat((root_ + "/planets.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(dir.List().size(), 1u);
+}
+
+// What this object changes itself it sees at once without listing the
+// directory again: one stat of the directory per change, none per lookup.
+TEST_F(GameDirTest, OwnChangesNeedNoNewListing) {
+  Touch("PLAYER.SAV", "old");
+  Touch("other.dat", "x");
+  GameDir dir(root_);
+  ASSERT_TRUE(dir.Exists("other.dat"));  // the first listing
+  const std::vector<uint8_t> none;
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    std::vector<std::pair<const char*, const char*>> found;  // name -> spelling ("" = absent)
+  };
+  const Step steps[] = {
+      {"token made", [&] { return dir.CreateExclusive("Main.Tok", none) == GameDir::CreateResult::kCreated; },
+       {{"MAIN.TOK", "main.tok"}}},
+      {"staging file made", [&] { return dir.ReplaceAll("player.sav.tmp", none); },
+       {{"player.sav.tmp", "player.sav.tmp"}}},
+      {"renamed over the old spelling", [&] { return dir.Rename("player.sav.tmp", "Player.Sav"); },
+       {{"player.sav.tmp", ""}, {"player.sav", "PLAYER.SAV"}}},
+      {"token removed", [&] { return dir.Remove("main.tok"); }, {{"main.tok", ""}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    for (auto [name, spelling] : step.found) {
+      const uint64_t before = dir.system_calls();
+      EXPECT_EQ(dir.FindName(name), spelling) << name;
+      // The directory's stat and one stat of the entry; a listing is more.
+      EXPECT_LE(dir.system_calls() - before, 3u) << name;
+    }
+    EXPECT_EQ(dir.FindName("other.dat"), "other.dat");
+  }
+  std::vector<std::string> names = dir.List();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PLAYER.SAV", "other.dat"}));
+}
+
+// A set changes no target before its commit; each commit puts one file in
+// place with the old file's spelling and mode; what is not committed leaves
+// nothing behind.
+TEST_F(GameDirTest, ReplacementSetChangesTargetsOnlyAtCommit) {
+  Touch("PLANETS.DAT", "old planets");
+  chmod((root_ + "/PLANETS.DAT").c_str(), 0640);
+  Touch("fleets.dat", "old fleets");
+  Touch("results.dat", "reports");
+  GameDir dir(root_);
+  auto read = [&](const char* name) {
+    std::vector<uint8_t> bytes;
+    dir.ReadAll(name, bytes);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  {
+    ReplacementSet set(dir);
+    EXPECT_EQ(set.Stage("planets.dat", text("new planets")), 0);
+    EXPECT_EQ(set.Stage("Fleets.Dat", text("new fleets"), "fleets.dat.tmp"), 1);
+    EXPECT_EQ(set.Stage("player.dat", text("new empires")), 2);
+    EXPECT_TRUE(dir.Exists("fleets.dat.tmp"));
+    const int reports = set.AlsoSync("results.dat");
+    EXPECT_EQ(set.AlsoSync("absent.dat"), -1);  // nothing to sync
+    EXPECT_FALSE(set.also_synced(reports));
+    EXPECT_EQ(read("planets.dat"), "old planets");
+    EXPECT_EQ(read("fleets.dat"), "old fleets");
+    ASSERT_TRUE(set.Sync());
+    EXPECT_TRUE(set.also_synced(reports));
+    for (int i = 0; i < set.size(); ++i) EXPECT_TRUE(set.ready(i)) << i;
+    EXPECT_EQ(read("planets.dat"), "old planets");
+    ASSERT_TRUE(set.Commit(0));
+    EXPECT_FALSE(set.Commit(0));  // once only
+    EXPECT_EQ(read("planets.dat"), "new planets");
+    EXPECT_EQ(read("fleets.dat"), "old fleets");
+    ASSERT_TRUE(set.Commit(1));
+    EXPECT_TRUE(dir.SyncDirectory());
+    // player.dat, staged and synced, is never committed.
+  }
+  EXPECT_EQ(read("fleets.dat"), "new fleets");
+  EXPECT_FALSE(dir.Exists("player.dat"));
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/PLANETS.DAT"));
+  struct stat st;
+  ASSERT_EQ(stat((root_ + "/PLANETS.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.List().size(), 3u) << "a temporary file was left";
+}
+
+// A file that already holds the bytes is kept (same inode, no temporary
+// file) and still synced; one whose bytes differ, even at the same size, is
+// replaced.
+TEST_F(GameDirTest, ReplacementSetKeepsAFileThatHoldsTheBytes) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"same bytes", "abc", "abc", true},
+      {"same size", "abc", "abd", false},
+      {"longer", "abc", "abcd", false},
+      {"absent", "", "abc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directory(root_);
+    if (!c.before.empty()) Touch("Planets.Dat", c.before);
+    GameDir dir(root_);
+    uint64_t device = 0, inode = 0, device_now = 0, inode_now = 0;
+    dir.Identity("planets.dat", device, inode);
+    std::vector<uint8_t> bytes(c.after.begin(), c.after.end());
+    ReplacementSet set(dir);
+    int i = set.StageUnlessSame("planets.dat", bytes);
+    ASSERT_EQ(i, 0);
+    EXPECT_EQ(set.kept(i), c.kept);
+    EXPECT_EQ(dir.List().size(), c.kept ? 1u : c.before.empty() ? 1u : 2u);
+    ASSERT_TRUE(set.Sync());
+    EXPECT_TRUE(set.ready(i));
+    ASSERT_TRUE(set.Commit(i));
+    ASSERT_TRUE(dir.Identity("planets.dat", device_now, inode_now));
+    EXPECT_EQ(inode_now == inode, c.kept);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(dir.ReadAll("planets.dat", now));
+    EXPECT_EQ(now, bytes);
+    EXPECT_EQ(dir.List().size(), 1u);
+  }
+}
+
+TEST_F(GameDirTest, ReplacementSetFailuresLeaveTheOldFiles) {
+  Touch("bases.dat", "old bases");
+  GameDir dir(root_);
+  std::vector<uint8_t> bytes = {'x'};
+  ReplacementSet set(dir);
+  // A temporary file that cannot be made (a directory in its place).
+  std::filesystem::create_directory(root_ + "/bases.dat.tmp");
+  EXPECT_EQ(set.Stage("bases.dat", bytes, "bases.dat.tmp"), -1);
+  EXPECT_FALSE(dir.last_error().empty());
+  EXPECT_EQ(set.size(), 0);
+  // Dropped before its commit.
+  int i = set.Stage("bases.dat", bytes);
+  ASSERT_EQ(i, 0);
+  EXPECT_TRUE(set.Drop(i));
+  EXPECT_FALSE(set.Drop(i));
+  EXPECT_TRUE(set.Sync());
+  EXPECT_FALSE(set.ready(i));
+  EXPECT_FALSE(set.Commit(i));
+  std::vector<uint8_t> now;
+  dir.ReadAll("bases.dat", now);
+  EXPECT_EQ(std::string(now.begin(), now.end()), "old bases");
+  EXPECT_EQ(dir.List().size(), 2u);  // bases.dat and the blocking directory
 }
 
 TEST_F(GameDirTest, ExclusiveCreationHasOneWinnerAcrossProcesses) {

@@ -4,6 +4,8 @@
 // either as it was before the killed run or as an uninterrupted run leaves it.
 #include <signal.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/maint_e2e_fixture.h"
@@ -97,6 +99,13 @@ TEST(MaintCrashTest, AKilledRunCostsNothingButTheInterruptedYear) {
     ASSERT_TRUE(as_before || as_after) << "against the game before the run: "
                                        << maint_e2e::SnapshotDifference(now, before)
                                        << "\nagainst an uninterrupted run: " << maint_e2e::SnapshotDifference(now, after);
+
+    // What the killed run had staged is gone: the recovery wrote or removed
+    // the same temporary files.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(LowerName(name).find(".tmp"), std::string::npos) << name << " was left";
+    }
 
     RunResult again = RunMaint(dir.path(), {"/F", "/I"});
     ASSERT_EQ(again.exit_code, 0);
