@@ -5,26 +5,46 @@
 
 namespace va {
 
+namespace {
+
+PlaceEntry EntryOf(int index, const WorkEntry& w) {
+  PlaceEntry e;
+  e.index = index;
+  e.record = w.record;
+  e.seen_record = w.seen_record;
+  e.owner = w.owner;
+  e.kind = w.kind;
+  return e;
+}
+
+bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
+
+}  // namespace
+
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work) {
-  buckets_.clear();
-  for (int i = 0; i < static_cast<int>(work.size()); ++i)
-    if (work[i].alive) Add(i, work[i]);
+  for (auto& list : lists_) list.clear();
+  for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+    const WorkEntry& w = work[i];
+    if (!w.alive) continue;
+    uint32_t k = Key(w.x, w.y, w.in_system);
+    if (k >= lists_.size()) lists_.resize(k + 1);
+    lists_[k].push_back(EntryOf(i, w));  // ascending i: already in order
+  }
 }
 
-// Each place's list is kept in work-list order, so a look-up copies it
-// without sorting.
-void PlaceIndex::Add(int index, const WorkEntry& e) {
-  auto& v = buckets_[Key(e.x, e.y, e.in_system)];
-  v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+void PlaceIndex::Add(int index, const WorkEntry& w) {
+  uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) lists_.resize(k + 1);
+  auto& v = lists_[k];
+  v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w));
 }
 
-void PlaceIndex::Remove(int index, const WorkEntry& e) {
-  auto it = buckets_.find(Key(e.x, e.y, e.in_system));
-  if (it == buckets_.end()) return;
-  auto& v = it->second;
-  auto pos = std::lower_bound(v.begin(), v.end(), index);
-  if (pos != v.end() && *pos == index) v.erase(pos);
-  if (v.empty()) buckets_.erase(it);
+void PlaceIndex::Remove(int index, const WorkEntry& w) {
+  uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) return;
+  auto& v = lists_[k];
+  auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
+  if (pos != v.end() && pos->index == index) v.erase(pos);
 }
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
@@ -34,20 +54,23 @@ void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after
 }
 
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
-  auto it = buckets_.find(Key(x, y, in_system));
-  if (it == buckets_.end()) return {};
-  return it->second;
+  Indices v = View(x, y, in_system);
+  return std::vector<int>(v.begin(), v.end());
 }
 
-const std::vector<int>& PlaceIndex::View(int x, int y, bool in_system) const {
-  static const std::vector<int> kNone;
-  auto it = buckets_.find(Key(x, y, in_system));
-  return it == buckets_.end() ? kNone : it->second;
+PlaceIndex::Indices PlaceIndex::View(int x, int y, bool in_system) const {
+  const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+  if (!v || v->empty()) return Indices(nullptr, nullptr);
+  return Indices(v->data(), v->data() + v->size());
 }
 
-void PlaceIndex::CopyAt(int x, int y, bool in_system, std::vector<int>& out) const {
-  const std::vector<int>& v = View(x, y, in_system);
-  out.assign(v.begin(), v.end());
+void PlaceIndex::CopyAt(int x, int y, bool in_system, std::vector<PlaceEntry>& out) const {
+  const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+  if (!v) {
+    out.clear();
+    return;
+  }
+  out.assign(v->begin(), v->end());
 }
 
 void GameState::IndexPlanets() {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gamedb/empire_record.h"
@@ -49,10 +50,54 @@ enum KnowledgeMark : uint8_t {
   kKnowBlitzed = 7,
 };
 
+// What a contact check needs of an object, kept in its place's list so that
+// a mover's checks read one short contiguous list. None of these change
+// while the object is in play.
+struct PlaceEntry {
+  int32_t index = 0;        // in the work list
+  int32_t record = 0;       // WorkEntry::record
+  int32_t seen_record = 0;  // WorkEntry::seen_record
+  uint8_t owner = 0;
+  WorkKind kind = WorkKind::kFleet;
+};
+
 // Which live work entries share a place (sector and in-system flag), so that
-// contacts are found without scanning every pair of objects.
+// contacts are found without scanning every pair of objects. The lists sit
+// in one flat array indexed by place; each is in work-list order.
 class PlaceIndex {
  public:
+  // The work-list indices of one place's list.
+  class Indices {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = int;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const int*;
+      using reference = int;
+      explicit Iterator(const PlaceEntry* p) : p_(p) {}
+      int operator*() const { return p_->index; }
+      Iterator& operator++() {
+        ++p_;
+        return *this;
+      }
+      bool operator!=(const Iterator& o) const { return p_ != o.p_; }
+      bool operator==(const Iterator& o) const { return p_ == o.p_; }
+
+     private:
+      const PlaceEntry* p_;
+    };
+    Indices(const PlaceEntry* b, const PlaceEntry* e) : b_(b), e_(e) {}
+    Iterator begin() const { return Iterator(b_); }
+    Iterator end() const { return Iterator(e_); }
+    size_t size() const { return static_cast<size_t>(e_ - b_); }
+
+   private:
+    const PlaceEntry* b_;
+    const PlaceEntry* e_;
+  };
+
   void Rebuild(const std::vector<WorkEntry>& work);
   void Move(int index, const WorkEntry& before, const WorkEntry& after);
   void Remove(int index, const WorkEntry& entry);
@@ -61,15 +106,20 @@ class PlaceIndex {
   std::vector<int> At(int x, int y, bool in_system) const;
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
-  const std::vector<int>& View(int x, int y, bool in_system) const;
-  // The list copied into `out`, reusing its storage.
-  void CopyAt(int x, int y, bool in_system, std::vector<int>& out) const;
+  Indices View(int x, int y, bool in_system) const;
+  // The place's entries copied into `out`, reusing its storage.
+  void CopyAt(int x, int y, bool in_system, std::vector<PlaceEntry>& out) const;
 
  private:
   static uint32_t Key(int x, int y, bool in_system) {
     return (static_cast<uint32_t>(x) << 9) | (static_cast<uint32_t>(y) << 1) | (in_system ? 1u : 0u);
   }
-  std::unordered_map<uint32_t, std::vector<int>> buckets_;
+  const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
+    uint32_t k = Key(x, y, in_system);
+    return k < lists_.size() ? &lists_[k] : nullptr;
+  }
+  // Emptied lists keep their storage: objects come back to busy places.
+  std::vector<std::vector<PlaceEntry>> lists_;
 };
 
 struct GameState {
