@@ -1,5 +1,7 @@
 #include "rules/contacts.h"
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "rules/sightings.h"
@@ -31,15 +33,32 @@ struct Observer {
   }
 };
 
-// The other fleets' records are scattered over the fleet file; asking for
-// them all at once lets their reads overlap instead of waiting one by one.
-void PrefetchFleets(const GameState& g, const std::vector<PlaceEntry>& here, int owner) {
+// The other fleets' records are scattered over the fleet file; asking at
+// once for those whose visibility is not known lets their reads overlap
+// instead of waiting one by one.
+void PrefetchFleets(const GameState& g, std::span<const PlaceEntry> here, int owner) {
   for (const PlaceEntry& e : here) {
     if (e.kind != WorkKind::kFleet || e.owner == owner) continue;
+    double v = g.KeptVisibility(e.record);
+    if (v == v) continue;
     const char* p = reinterpret_cast<const char*>(&g.fleets[e.record - 1]);
     __builtin_prefetch(p);
     __builtin_prefetch(p + sizeof(FleetRecord) - 1);
   }
+}
+
+// A fleet's visibility is worked out once and kept until its record may
+// change: every writer takes the record through GameState::Fleet or FleetOf,
+// which forget it.
+[[gnu::noinline]] double WorkOutVisibility(GameState& g, int record) {
+  double v = FleetVisibility(std::as_const(g).Fleet(record));
+  g.KeepVisibility(record, v);
+  return v;
+}
+
+inline double KnownVisibility(GameState& g, int record) {
+  double v = g.KeptVisibility(record);
+  return v == v ? v : WorkOutVisibility(g, record);
 }
 
 }  // namespace
@@ -56,20 +75,32 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
   const bool base = me.kind == WorkKind::kStarbase;
   if (base && !StarbaseObserves(g.BaseOf(me))) return false;
 
-  // A battle may kill entries of this place, so the loop walks a copy; the
-  // buffer is kept between calls (contacts never nest) to spare allocations.
-  static thread_local std::vector<PlaceEntry> here;
-  g.places.CopyAt(me.x, me.y, me.in_system, here);
-  if (here.size() < 2) return false;
+  // The loop walks the place's list as it stood at the start. Until a draw
+  // succeeds nothing but draws happens, so the list itself is walked; before
+  // the first sighting, which may move or kill entries, the rest of it is
+  // copied. The buffer is kept between calls (contacts never nest).
+  static thread_local std::vector<PlaceEntry> rest;
+  std::span<const PlaceEntry> live = g.places.Entries(me.x, me.y, me.in_system);
+  if (live.size() < 2) return false;
+  const PlaceEntry* list = live.data();
+  int n = static_cast<int>(live.size());
   Observer obs;
   obs.Read(g, me);
-  PrefetchFleets(g, here, me.owner);
+  PrefetchFleets(g, live, me.owner);
 
-  // Until a draw succeeds nothing but the draws has happened, so every
-  // entry of the copy is still alive and in place. After one, entries are
-  // read from the work list again, as they now stand.
+  // While settled, every entry of the list is alive and in place. After a
+  // sighting, entries are read from the work list again, as they now stand.
   bool settled = true;
-  for (const PlaceEntry& e : here) {
+  auto detach = [&](int& k) {
+    if (!settled) return;
+    settled = false;
+    rest.assign(list + k + 1, list + n);
+    list = rest.data();
+    n = static_cast<int>(rest.size());
+    k = -1;
+  };
+  for (int k = 0; k < n; ++k) {
+    const PlaceEntry e = list[k];
     const int j = e.index;
     if (!settled && !g.work[entry_index].alive) break;
     if (j == entry_index) continue;
@@ -79,23 +110,25 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
     const uint8_t m = ctx.seen.Mark(e.seen_record, obs.owner);
     if (base) {
       if (m > kSighted) continue;
-      double visibility = e.kind == WorkKind::kFleet ? FleetVisibility(g.fleets[e.record - 1]) : StarbaseVisibility();
+      double visibility = e.kind == WorkKind::kFleet ? KnownVisibility(g, e.record) : StarbaseVisibility();
       if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
+      detach(k);
       StarbaseIdentifies(ctx, entry_index, j, m);
     } else {
       bool battle;
       if (e.kind == WorkKind::kFleet) {
         if (!obs.intercepts && m > kIdentified) continue;
-        if (!ctx.rng.PercentTest(FleetVisibility(g.fleets[e.record - 1]) * obs.watchfulness + 10.0 * m)) continue;
+        if (!ctx.rng.PercentTest(KnownVisibility(g, e.record) * obs.watchfulness + 10.0 * m)) continue;
+        detach(k);
         battle = FleetSightsFleet(ctx, entry_index, j, m, obs.intercepts);
       } else {
         if (!obs.intercepts && m != kUnseen) continue;
         if (!ctx.rng.PercentTest(StarbaseVisibility() * obs.watchfulness + 10.0 * m)) continue;
+        detach(k);
         battle = FleetSightsStarbase(ctx, entry_index, j, m, obs.intercepts);
       }
       if (battle) return true;
     }
-    settled = false;
     obs.Read(g, g.work[entry_index]);
   }
   return false;

@@ -64,15 +64,6 @@ PlaceIndex::Indices PlaceIndex::View(int x, int y, bool in_system) const {
   return Indices(v->data(), v->data() + v->size());
 }
 
-void PlaceIndex::CopyAt(int x, int y, bool in_system, std::vector<PlaceEntry>& out) const {
-  const std::vector<PlaceEntry>* v = Find(x, y, in_system);
-  if (!v) {
-    out.clear();
-    return;
-  }
-  out.assign(v->begin(), v->end());
-}
-
 void GameState::IndexPlanets() {
   int s = MapSize();
   planet_at_.assign(static_cast<size_t>(s + 1) * (s + 1), 0);
@@ -119,6 +110,7 @@ int GameState::AddWorkEntry(const WorkEntry& entry) {
   work.push_back(entry);
   int index = static_cast<int>(work.size()) - 1;
   if (entry.alive) places.Add(index, entry);
+  if (entry.kind == WorkKind::kFleet) ForgetVisibility(entry.record);
   auto& map = entry.kind == WorkKind::kFleet ? fleet_entry_ : base_entry_;
   if (entry.kind != WorkKind::kIpbm) {
     if (static_cast<int>(map.size()) <= entry.record) map.resize(entry.record + 1, -1);
@@ -151,6 +143,7 @@ void GameState::ReindexWork() {
     if (w.kind == WorkKind::kStarbase && w.record < static_cast<int>(base_entry_.size())) base_entry_[w.record] = i;
   }
   places.Rebuild(work);
+  visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
 }
 
 const char* PlaceWord(double z) { return InSystem(z) ? "System(" : "Sector("; }

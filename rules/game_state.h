@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,11 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
-  // The place's entries copied into `out`, reusing its storage.
-  void CopyAt(int x, int y, bool in_system, std::vector<PlaceEntry>& out) const;
+  // The place's entries, valid until the index next changes.
+  std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {
+    const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+    return v ? std::span<const PlaceEntry>(v->data(), v->size()) : std::span<const PlaceEntry>();
+  }
 
  private:
   static uint32_t Key(int x, int y, bool in_system) {
@@ -141,10 +146,20 @@ struct GameState {
   int MapSize() const { return header.MapSize(); }
   EmpireRecord& Empire(int e) { return empires[e - 1]; }
   PlanetRecord& Planet(int n) { return planets[n - 1]; }
-  FleetRecord& Fleet(int record) { return fleets[record - 1]; }
+  // Whoever may change a fleet record takes it through Fleet or FleetOf,
+  // which forget its kept visibility; readers use the const forms.
+  FleetRecord& Fleet(int record) {
+    ForgetVisibility(record);
+    return fleets[record - 1];
+  }
+  const FleetRecord& Fleet(int record) const { return fleets[record - 1]; }
   StarbaseRecord& Base(int record) { return bases[record - 1]; }
   IpbmRecord& Ipbm(int record) { return ipbms[record - 1]; }
-  FleetRecord& FleetOf(const WorkEntry& w) { return fleets[w.record - 1]; }
+  FleetRecord& FleetOf(const WorkEntry& w) {
+    ForgetVisibility(w.record);
+    return fleets[w.record - 1];
+  }
+  const FleetRecord& FleetOf(const WorkEntry& w) const { return fleets[w.record - 1]; }
   StarbaseRecord& BaseOf(const WorkEntry& w) { return bases[w.record - 1]; }
   IpbmRecord& IpbmOf(const WorkEntry& w) { return ipbms[w.record - 1]; }
 
@@ -165,12 +180,28 @@ struct GameState {
   int EntryOfFleetRecord(int record) const;
   int EntryOfBaseRecord(int record) const;
   // Rebuilds the record-to-entry maps and the place index (after the
-  // yearly reordering of the work list).
+  // yearly reordering of the work list); forgets every kept visibility.
   void ReindexWork();
+
+  // The visibility of fleet record `record` as the contact step last worked
+  // it out, kept until the record may have changed (Fleet, FleetOf, a new
+  // work entry for it, ReindexWork); NaN when not known.
+  double KeptVisibility(int record) const {
+    return static_cast<size_t>(record) < visibility_.size() ? visibility_[record] : kVisibilityUnknown;
+  }
+  void KeepVisibility(int record, double v) {
+    if (static_cast<size_t>(record) >= visibility_.size()) visibility_.resize(record + 1, kVisibilityUnknown);
+    visibility_[record] = v;
+  }
+  void ForgetVisibility(int record) {
+    if (static_cast<size_t>(record) < visibility_.size()) visibility_[record] = kVisibilityUnknown;
+  }
 
  private:
   std::vector<int> planet_at_;  // map_size * map_size, planet number or 0
   std::vector<int> fleet_entry_, base_entry_;
+  static constexpr double kVisibilityUnknown = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> visibility_;  // by fleet record
 };
 
 // "System(" or "Sector(" for a depth.
