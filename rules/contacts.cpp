@@ -33,17 +33,21 @@ struct Observer {
   }
 };
 
-// The other fleets' records are scattered over the fleet file; asking at
-// once for those whose visibility is not known lets their reads overlap
-// instead of waiting one by one.
-void PrefetchFleets(const GameState& g, std::span<const PlaceEntry> here, int owner) {
+// What the checks read beside the list, the observer's marks and the
+// records of fleets whose visibility is not known, is scattered; asking for
+// it all at once lets the reads overlap instead of waiting one by one.
+void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int me_owner, int owner) {
+  const bool row = owner >= 1 && owner <= SeenMarks::kEmpires;
+  const uint8_t* marks = row ? seen.Row(owner) : nullptr;
   for (const PlaceEntry& e : here) {
-    if (e.kind != WorkKind::kFleet || e.owner == owner) continue;
+    if (e.owner == me_owner || e.kind == WorkKind::kIpbm) continue;
+    if (row && e.seen_record >= 1 && e.seen_record <= seen.Size()) PrefetchLine(marks + e.seen_record);
+    if (e.kind != WorkKind::kFleet) continue;
     double v = g.KeptVisibility(e.record);
     if (v == v) continue;
     const char* p = reinterpret_cast<const char*>(&g.fleets[e.record - 1]);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + sizeof(FleetRecord) - 1);
+    PrefetchLine(p);
+    PrefetchLine(p + sizeof(FleetRecord) - 1);
   }
 }
 
@@ -63,13 +67,42 @@ inline double KnownVisibility(GameState& g, int record) {
 
 }  // namespace
 
+namespace {
+
+// The weekly loop takes the objects in work-list order, so the place lists
+// of the next two are asked for now: the next one's entries (its head was
+// asked for a call ago) and the one after's head.
+void PrefetchNextPlaces(const GameState& g, int entry_index) {
+  const int n = static_cast<int>(g.work.size());
+  if (entry_index + 1 < n) {
+    const WorkEntry& w = g.work[entry_index + 1];
+    g.places.Prefetch(w.x, w.y, w.in_system, true);
+  }
+  if (entry_index + 2 < n) {
+    const WorkEntry& w = g.work[entry_index + 2];
+    g.places.Prefetch(w.x, w.y, w.in_system, false);
+  }
+}
+
+bool ResolveContactsAt(RulesContext& ctx, int entry_index);
+
+}  // namespace
+
+bool ResolveContacts(RulesContext& ctx, int entry_index) {
+  if (entry_index < 0 || entry_index >= static_cast<int>(ctx.game.work.size())) return false;
+  bool battle = ResolveContactsAt(ctx, entry_index);
+  PrefetchNextPlaces(ctx.game, entry_index);
+  return battle;
+}
+
+namespace {
+
 // The objects that share the mover's place come from the place index, so a
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
 // sighting row; only a draw that succeeds goes on to the sighting rules.
-bool ResolveContacts(RulesContext& ctx, int entry_index) {
+bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   GameState& g = ctx.game;
-  if (entry_index < 0 || entry_index >= static_cast<int>(g.work.size())) return false;
   const WorkEntry me = g.work[entry_index];
   if (!me.alive || me.kind == WorkKind::kIpbm) return false;
   const bool base = me.kind == WorkKind::kStarbase;
@@ -86,7 +119,7 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
   int n = static_cast<int>(live.size());
   Observer obs;
   obs.Read(g, me);
-  PrefetchFleets(g, live, me.owner);
+  PrefetchChecks(g, ctx.seen, live, me.owner, obs.owner);
 
   // While settled, every entry of the list is alive and in place. After a
   // sighting, entries are read from the work list again, as they now stand.
@@ -133,5 +166,7 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
   }
   return false;
 }
+
+}  // namespace
 
 }  // namespace va

@@ -52,6 +52,16 @@ enum KnowledgeMark : uint8_t {
   kKnowBlitzed = 7,
 };
 
+// Asks for the cache line holding `p` ahead of its use. Written so that the
+// compiler keeps it: GCC drops a loop of bare __builtin_prefetch calls.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // What a contact check needs of an object, kept in its place's list so that
 // a mover's checks read one short contiguous list. None of these change
 // while the object is in play.
@@ -109,6 +119,17 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
+  // Asks ahead for the place's list head (`list` false) or the start of its
+  // entries (`list` true, best once the head has arrived).
+  void Prefetch(int x, int y, bool in_system, bool list) const {
+    uint32_t k = Key(x, y, in_system);
+    if (k >= lists_.size()) return;
+    if (!list) {
+      PrefetchLine(&lists_[k]);
+    } else if (!lists_[k].empty()) {
+      PrefetchLine(lists_[k].data());
+    }
+  }
   // The place's entries, valid until the index next changes.
   std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
