@@ -1,5 +1,7 @@
 #include "rules/contacts.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <utility>
 #include <vector>
@@ -62,7 +64,15 @@ void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const P
 
 inline double KnownVisibility(GameState& g, int record) {
   double v = g.KeptVisibility(record);
-  return v == v ? v : WorkOutVisibility(g, record);
+  if (v != v) return WorkOutVisibility(g, record);
+#ifdef VA_CHECK_KEPT_VISIBILITY
+  // A writer that bypassed Fleet and FleetOf would leave a stale value.
+  if (v != FleetVisibility(std::as_const(g).Fleet(record))) {
+    std::fprintf(stderr, "kept visibility of fleet record %d is stale\n", record);
+    std::abort();
+  }
+#endif
+  return v;
 }
 
 }  // namespace
