@@ -1,5 +1,7 @@
 #include "rules/contacts.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -39,17 +41,18 @@ struct Observer {
 // records of fleets whose visibility is not known, is scattered; asking for
 // it all at once lets the reads overlap instead of waiting one by one.
 void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int me_owner, int owner) {
-  const bool row = owner >= 1 && owner <= SeenMarks::kEmpires;
-  const uint8_t* marks = row ? seen.Row(owner) : nullptr;
+  // Addresses are formed as integers: a prefetch never faults, so a record
+  // out of range needs no test here (the checks themselves test it).
+  const uintptr_t marks =
+      owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Row(owner)) : 0;
+  const uintptr_t fleets = reinterpret_cast<uintptr_t>(g.fleets.data()) - sizeof(FleetRecord);
   for (const PlaceEntry& e : here) {
-    if (e.owner == me_owner || e.kind == WorkKind::kIpbm) continue;
-    if (row && e.seen_record >= 1 && e.seen_record <= seen.Size()) PrefetchLine(marks + e.seen_record);
-    if (e.kind != WorkKind::kFleet) continue;
-    double v = g.KeptVisibility(e.record);
-    if (v == v) continue;
-    const char* p = reinterpret_cast<const char*>(&g.fleets[e.record - 1]);
-    PrefetchLine(p);
-    PrefetchLine(p + sizeof(FleetRecord) - 1);
+    if (e.owner == me_owner) continue;
+    if (marks) PrefetchLine(reinterpret_cast<const void*>(marks + static_cast<uint32_t>(e.seen_record)));
+    if (e.kind != WorkKind::kFleet || !std::isnan(g.KeptVisibility(e.record))) continue;
+    const uintptr_t p = fleets + static_cast<uintptr_t>(static_cast<uint32_t>(e.record)) * sizeof(FleetRecord);
+    PrefetchLine(reinterpret_cast<const void*>(p));
+    PrefetchLine(reinterpret_cast<const void*>(p + sizeof(FleetRecord) - 1));
   }
 }
 
