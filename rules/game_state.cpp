@@ -66,6 +66,7 @@ PlaceIndex::Indices PlaceIndex::View(int x, int y, bool in_system) const {
 
 void GameState::IndexPlanets() {
   int s = MapSize();
+  planet_map_size_ = s;
   planet_at_.assign(static_cast<size_t>(s + 1) * (s + 1), 0);
   for (int n = 1; n <= PlanetCount(); ++n) {
     const PlanetRecord& p = planets[n - 1];
@@ -73,8 +74,10 @@ void GameState::IndexPlanets() {
   }
 }
 
+// The map size is the one the table was built for (working it out from the
+// header takes a search on every call).
 int GameState::PlanetAt(int x, int y) const {
-  int s = MapSize();
+  int s = planet_map_size_;
   if (x < 1 || x > s || y < 1 || y > s || planet_at_.empty()) return 0;
   return planet_at_[y * (s + 1) + x];
 }

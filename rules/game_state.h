@@ -220,6 +220,7 @@ struct GameState {
 
  private:
   std::vector<int> planet_at_;  // map_size * map_size, planet number or 0
+  int planet_map_size_ = 0;     // the map size planet_at_ was built for
   std::vector<int> fleet_entry_, base_entry_;
   static constexpr double kVisibilityUnknown = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> visibility_;  // by fleet record
