@@ -21,7 +21,21 @@ struct Observer {
   int owner = 0;
   bool intercepts = false;
   double watchfulness = 0;
+  const uint8_t* marks = nullptr;  // the owner's row of sighting marks
+  uint32_t records = 0;
 
+  // The owner's mark on a work-file record, as SeenMarks::Mark.
+  uint8_t Mark(int record) const {
+    return marks && static_cast<uint32_t>(record) - 1u < records ? marks[record] : 0;
+  }
+
+  void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
+    Read(g, me);
+    marks = owner >= 1 && owner <= SeenMarks::kEmpires ? seen.Row(owner) : nullptr;
+    records = static_cast<uint32_t>(seen.Size());
+  }
+
+ private:
   void Read(GameState& g, const WorkEntry& me) {
     if (me.kind == WorkKind::kStarbase) {
       const StarbaseRecord& b = g.BaseOf(me);
@@ -29,7 +43,7 @@ struct Observer {
       intercepts = false;
       watchfulness = StarbaseWatchfulness(b);
     } else {
-      const FleetRecord& f = g.FleetOf(me);
+      const FleetRecord& f = std::as_const(g).FleetOf(me);
       owner = f.owner;
       intercepts = FleetIntercepts(f);
       watchfulness = FleetWatchfulness(f);
@@ -131,7 +145,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   const PlaceEntry* list = live.data();
   int n = static_cast<int>(live.size());
   Observer obs;
-  obs.Read(g, me);
+  obs.Read(g, ctx.seen, me);
   PrefetchChecks(g, ctx.seen, live, me.owner, obs.owner);
 
   // While settled, every entry of the list is alive and in place. After a
@@ -153,7 +167,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
     // IPBMs are neither seen nor fought.
     if (e.owner == me.owner || e.kind == WorkKind::kIpbm) continue;
     if (!settled && !g.work[j].alive) continue;
-    const uint8_t m = ctx.seen.Mark(e.seen_record, obs.owner);
+    const uint8_t m = obs.Mark(e.seen_record);
     if (base) {
       if (m > kSighted) continue;
       double visibility = e.kind == WorkKind::kFleet ? KnownVisibility(g, e.record) : StarbaseVisibility();
@@ -175,7 +189,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
       }
       if (battle) return true;
     }
-    obs.Read(g, g.work[entry_index]);
+    obs.Read(g, ctx.seen, g.work[entry_index]);
   }
   return false;
 }
