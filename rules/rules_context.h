@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -121,9 +123,10 @@ inline void SeenMarks::Clear(int record) {
   if (record < 1 || record > size_) return;
   uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
   // Most objects that move are known to nobody: their rows need no visit.
-  bool any = false;
-  for (size_t k = 0; k < WorkRecord::kSize; ++k) any |= bytes[k] != 0;
-  if (any) {
+  static_assert(WorkRecord::kSize == 25);
+  uint64_t words[3];
+  std::memcpy(words, bytes, sizeof words);
+  if ((words[0] | words[1] | words[2] | bytes[24]) != 0) {
     std::fill_n(bytes, WorkRecord::kSize, uint8_t{0});
     for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = 0;
   }
