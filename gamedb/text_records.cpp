@@ -3,9 +3,11 @@
 namespace va {
 namespace {
 // MessageRecord
-constexpr size_t kMsgText = 0, kMsgPrev = 73, kMsgNext = 77, kMsgYear = 81, kMsgLines = 83, kMsgSender = 84;
+constexpr size_t kMsgText = 0, kMsgPrev = MessageRecord::kPrevAt, kMsgNext = MessageRecord::kNextAt, kMsgYear = 81,
+                 kMsgLines = MessageRecord::kLinesAt, kMsgSender = 84;
 // ReportRecord
-constexpr size_t kRepLines = 0, kRepText = 1, kRepPrev = 74, kRepNext = 78, kRepYear = 82;
+constexpr size_t kRepLines = ReportRecord::kLinesAt, kRepText = ReportRecord::kTextAt, kRepPrev = ReportRecord::kPrevAt,
+                 kRepNext = ReportRecord::kNextAt, kRepYear = ReportRecord::kYearAt;
 }  // namespace
 
 MessageRecord MessageRecord::Decode(Bytes b) {

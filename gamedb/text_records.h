@@ -15,6 +15,8 @@ constexpr size_t kTextLineCap = 72;
 
 struct MessageRecord {
   static constexpr size_t kSize = 85;
+  // Field offsets, for writers that fill records in place.
+  static constexpr size_t kPrevAt = 73, kNextAt = 77, kLinesAt = 83;
 
   std::string text;
   int32_t prev_link = 0;
@@ -31,6 +33,8 @@ struct MessageRecord {
 
 struct ReportRecord {
   static constexpr size_t kSize = 84;
+  // Field offsets, for writers that fill records in place.
+  static constexpr size_t kLinesAt = 0, kTextAt = 1, kPrevAt = 74, kNextAt = 78, kYearAt = 82;
 
   uint8_t line_count = 0;
   std::string text;

@@ -1,6 +1,7 @@
 #include "maint/report_filing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gamedb/chains.h"
 #include "gamedb/file_names.h"
@@ -55,16 +56,17 @@ void ReportFiler::KnowTail(int empire, Tail& tail) {
   if (e.first_report == 0 || last < 1 || last > count) return;
   if (last > on_disk_) {
     size_t at = static_cast<size_t>(last - on_disk_ - 1) * ReportRecord::kSize;
-    tail.record = ReportRecord::Decode(Bytes(block_.data() + at, ReportRecord::kSize));
+    std::copy_n(block_.begin() + static_cast<ptrdiff_t>(at), ReportRecord::kSize, tail.bytes.begin());
     tail.exists = true;
     return;
   }
-  std::array<uint8_t, ReportRecord::kSize> bytes;
-  tail.exists = file_.ReadAt(static_cast<int64_t>(last - 1) * ReportRecord::kSize, bytes);
-  if (tail.exists) tail.record = ReportRecord::Decode(Bytes(bytes.data(), bytes.size()));
+  tail.exists = file_.ReadAt(static_cast<int64_t>(last - 1) * ReportRecord::kSize, tail.bytes);
 }
 
-void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
+// Each line becomes a record written straight into the block: the line count,
+// the text (at most 72 characters), the link back to the chain's last report
+// and the year; the bytes past the text stay zero.
+void ReportFiler::Deliver(int empire, const ReportLines& lines) {
   if (failed_ || empire < 1 || empire > game_.EmpireCount() || lines.empty()) return;
   if (game_.Empire(empire).ownership != kPlayer) return;
   if (!Open()) return Fail();
@@ -74,28 +76,27 @@ void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
 
   EmpireRecord& addressee = game_.Empire(empire);
   const int k = on_disk_ + static_cast<int>(block_.size() / ReportRecord::kSize) + 1;
-  ReportRecord common;
-  common.year = game_.header.year;
-  common.line_count = static_cast<uint8_t>(count);
-  common.prev_link = tail.exists ? tail.number : 0;
-  common.next_link = 0;
-  ReportRecord head;
+  const int32_t prev = tail.exists ? tail.number : 0;
+  const size_t at = block_.size();
+  block_.resize(at + count * ReportRecord::kSize);
   for (size_t i = 0; i < count; ++i) {
+    MutableBytes r(block_.data() + at + i * ReportRecord::kSize, ReportRecord::kSize);
     // An overlong report keeps its closing line.
-    ReportRecord r = common;
-    r.text = i + 1 == count ? lines.back() : lines[i];
-    auto bytes = r.Encode();
-    block_.insert(block_.end(), bytes.begin(), bytes.end());
-    if (i == 0) head = std::move(r);
+    std::string_view text = i + 1 == count ? lines.back() : lines[i];
+    size_t length = std::min(text.size(), kTextLineCap);
+    PutU8(r, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
+    PutU8(r, ReportRecord::kTextAt, static_cast<uint8_t>(length));
+    if (length) std::memcpy(r.data() + ReportRecord::kTextAt + 1, text.data(), length);
+    PutI32(r, ReportRecord::kPrevAt, prev);
+    PutU16(r, ReportRecord::kYearAt, game_.header.year);
   }
   if (tail.exists) {
-    tail.record.next_link = k;
+    PutI32(tail.bytes, ReportRecord::kNextAt, k);
     if (tail.number > on_disk_) {
-      auto bytes = tail.record.Encode();
-      std::copy(bytes.begin(), bytes.end(),
+      std::copy(tail.bytes.begin(), tail.bytes.end(),
                 block_.begin() + static_cast<ptrdiff_t>(tail.number - on_disk_ - 1) * ReportRecord::kSize);
     } else {
-      relinks_.push_back({tail.number, tail.record});
+      relinks_.push_back({tail.number, tail.bytes});
     }
   } else {
     addressee.first_report = k;
@@ -103,7 +104,7 @@ void ReportFiler::Deliver(int empire, const std::vector<std::string>& lines) {
   addressee.last_report = k;
   tail.number = k;
   tail.exists = true;
-  tail.record = std::move(head);
+  std::copy_n(block_.begin() + static_cast<ptrdiff_t>(at), ReportRecord::kSize, tail.bytes.begin());
   ++filed_;
   if (block_.size() >= kBlockBytes) Flush();
 }
@@ -122,8 +123,7 @@ bool ReportFiler::Flush() {
   }
   // Only now that the records are there do the old last reports point at them.
   for (const Relink& r : relinks_) {
-    auto bytes = r.record.Encode();
-    if (!file_.WriteAt(static_cast<int64_t>(r.number - 1) * ReportRecord::kSize, bytes)) {
+    if (!file_.WriteAt(static_cast<int64_t>(r.number - 1) * ReportRecord::kSize, r.bytes)) {
       Fail();
       return false;
     }
@@ -148,11 +148,11 @@ std::vector<std::string> ComposeNotice(std::string_view text) {
   report.AddLine(kMaintenanceSender);
   report.Append(text);
   report.EndOfTransmission();
-  return report.lines();
+  return report.lines().ToStrings();
 }
 
 void SendNoticeToAll(GameState& game, ReportSink& sink, std::string_view text) {
-  std::vector<std::string> lines = ComposeNotice(text);
+  ReportLines lines(ComposeNotice(text));
   for (int e = 1; e <= game.EmpireCount(); ++e)
     if (game.Empire(e).ownership == kPlayer) sink.Deliver(e, lines);
 }

@@ -14,6 +14,7 @@
 // backups taken before Move.Tok.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ namespace va {
 class ReportFiler : public ReportSink {
  public:
   ReportFiler(MaintContext& ctx, MaintOutput& out, GameState& game) : ctx_(ctx), out_(out), game_(game) {}
-  void Deliver(int empire, const std::vector<std::string>& lines) override;
+  void Deliver(int empire, const ReportLines& lines) override;
   // Writes the reports held in memory and links them on disk. False (and
   // failed()) when a write failed.
   bool Flush();
@@ -46,15 +47,16 @@ class ReportFiler : public ReportSink {
   static constexpr size_t kBlockBytes = 1 << 20;
 
  private:
+  using RecordBytes = std::array<uint8_t, ReportRecord::kSize>;
   // The last report of an empire's chain as this run knows it.
   struct Tail {
     int number = 0;         // its record number; 0 = not looked at yet
     bool exists = false;    // the chain has a readable last report there
-    ReportRecord record;    // its contents, with the newest link
+    RecordBytes bytes{};    // its record, with the newest link
   };
   struct Relink {
     int number;             // a record on disk
-    ReportRecord record;    // with its new link
+    RecordBytes bytes;      // with its new link
   };
   bool Open();
   void KnowTail(int empire, Tail& tail);

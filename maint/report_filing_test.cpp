@@ -66,9 +66,17 @@ struct FilingCase {
 
 class ReportFilingCostTest : public ::testing::TestWithParam<FilingCase> {};
 
+// Some lines are longer than a record holds (cut at 72) and some are empty.
 std::vector<std::string> NthReport(int n, int lines) {
   std::vector<std::string> item{"From your Fleet Command Center:"};
-  for (int i = 1; i + 1 < lines; ++i) item.push_back("Report " + std::to_string(n) + " line " + std::to_string(i));
+  for (int i = 1; i + 1 < lines; ++i) {
+    if (i == 1 && n % 3 == 0)
+      item.push_back(std::to_string(n) + std::string(70 + n % 5, 'L'));
+    else if (i == 2 && n % 5 == 0)
+      item.emplace_back();
+    else
+      item.push_back("Report " + std::to_string(n) + " line " + std::to_string(i));
+  }
   item.push_back("<end of transmission>");
   return item;
 }
@@ -112,7 +120,7 @@ TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   for (int n = 0; n < c.reports; ++n) {
     int e = 1 + n % 4;
     std::vector<std::string> item = NthReport(n, c.lines);
-    filer.Deliver(e, item);
+    filer.Deliver(e, ReportLines(item));
     if (e == 4) continue;  // not a player
     if (item.size() > 255) {
       std::string last = item.back();

@@ -99,16 +99,29 @@ PlayerBackup CopyLinksFromPlayerBackup(const GameDir& dir, GameState& game, Text
   return PlayerBackup::kOk;
 }
 
-// The base's records read in place from its bytes, one at a time, so that
-// packing holds the file once and the packed copy, not every record decoded.
-template <class Record>
-class BytesStore {
+// A walk along a chain needs only each record's line count and next link:
+// they are read in place from the base's bytes, so that packing holds the
+// file once and the packed copy, and decodes no text.
+template <class Chain>
+struct LinkChain {
+  struct Record {
+    uint8_t line_count = 0;
+    int32_t next_link = 0;
+  };
+  static int32_t First(const EmpireRecord& e) { return Chain::First(e); }
+};
+
+template <class Chain>
+class LinkStore {
  public:
-  explicit BytesStore(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  int Count() const { return static_cast<int>(bytes_.size() / Record::kSize); }
-  bool Read(int k, Record& out) const {
+  using Full = typename Chain::Record;
+  explicit LinkStore(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  int Count() const { return static_cast<int>(bytes_.size() / Full::kSize); }
+  bool Read(int k, typename LinkChain<Chain>::Record& out) const {
     if (k < 1 || k > Count()) return false;
-    out = Record::Decode(Bytes(bytes_.data() + static_cast<size_t>(k - 1) * Record::kSize, Record::kSize));
+    Bytes b(bytes_.data() + static_cast<size_t>(k - 1) * Full::kSize, Full::kSize);
+    out.line_count = GetU8(b, Full::kLinesAt);
+    out.next_link = GetI32(b, Full::kNextAt);
     return true;
   }
 
@@ -121,7 +134,7 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
                 const std::vector<EmpireRecord>& empires, std::vector<uint8_t>& packed,
                 std::vector<std::pair<int32_t, int32_t>>& links, std::string& error) {
   using Record = typename Chain::Record;
-  BytesStore<Record> store(source);
+  LinkStore<Chain> store(source);
 
   packed.clear();
   int32_t written = 0;  // records in `packed`
@@ -130,7 +143,7 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
     // Only player-controlled empires keep their items; the others keep no
     // links into the packed base.
     if (empires[e].ownership != kPlayer || Chain::First(empires[e]) == 0) continue;
-    TextWalk walk = WalkTextChain<Chain>(store, empires[e]);
+    TextWalk walk = WalkTextChain<LinkChain<Chain>>(store, empires[e]);
     if (!walk.ok()) {
       error = walk.status == ChainStatus::kReadError ? texts.read_error : texts.seek_error;
       return false;
@@ -145,16 +158,15 @@ bool PackChains(const TextBaseTexts& texts, const std::vector<uint8_t>& source,
         return false;
       }
       int32_t position = written + 1;
-      Record head;
-      store.Read(item.record, head);
-      bool last = head.next_link == 0;
+      // The records are copied as they are, with only their links changed.
+      const uint8_t* from = source.data() + static_cast<size_t>(item.record - 1) * Record::kSize;
+      bool last = GetI32(Bytes(from, Record::kSize), Record::kNextAt) == 0;
+      size_t at = packed.size();
+      packed.insert(packed.end(), from, from + static_cast<size_t>(lines) * Record::kSize);
       for (int k = 0; k < lines; ++k) {
-        Record r;
-        store.Read(item.record + k, r);
-        r.prev_link = previous;
-        r.next_link = last ? 0 : position + lines;
-        auto b = r.Encode();
-        packed.insert(packed.end(), b.begin(), b.end());
+        MutableBytes r(packed.data() + at + static_cast<size_t>(k) * Record::kSize, Record::kSize);
+        PutI32(r, Record::kPrevAt, previous);
+        PutI32(r, Record::kNextAt, last ? 0 : position + lines);
         ++written;
       }
       if (i == 0) links[e].first = position;

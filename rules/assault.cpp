@@ -36,7 +36,7 @@ bool PassStarbases(RulesContext& ctx, int entry, int defender) {
   for (int b : bases) {
     if (!g.work[b].alive) continue;
     FleetRecord& f = g.FleetOf(g.work[entry]);
-    ctx.report.Start();
+    ctx.StartReport(f.owner);
     ctx.report.FleetHeading(f);
     ctx.report.Append("There is an alien starbase orbiting the target world. ");
     EncounterDecision d = DecideAboutStarbase(ctx, entry, b, kDecisionReported);

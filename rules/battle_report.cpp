@@ -15,10 +15,6 @@ std::string Counted(int n, const char* word) { return std::to_string(n) + word +
 
 std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
-std::string EmpireOf(RulesContext& ctx, int empire) { return EmpireNameText(ctx.game.Empire(empire), empire); }
-
-std::string FleetName(uint16_t id) { return "the " + Ordinal(id) + " Fleet"; }
-
 bool AnyLoss(const UnitCounts& before, const UnitCounts& after) {
   for (int t = 1; t <= kBattleUnitTypes; ++t)
     if (before[t] > after[t]) return true;
@@ -36,129 +32,268 @@ UnitCounts WithoutBase(UnitCounts c) {
   return c;
 }
 
+// Text written piece by piece into a string, the way the composer takes it.
+struct StringText {
+  std::string& s;
+  void Append(std::string_view text) { s += text; }
+  void AppendNumber(long long n) { AppendDecimal(s, n); }
+};
+
+// The ship list: the items joined by ", " and the last by " and ", then ". ",
+// followed by "Starbase n. " when the base slot and the base number are set.
+template <class Out>
+void PutShipList(Out& out, const UnitCounts& c, int base_id) {
+  static const char* const kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship", " ETAC ship",
+                                        " scout"};
+  const int n[6] = {c[kUnitBattleship], c[kUnitCruiser], c[kUnitDestroyer],
+                    c[kUnitEmptyTransport] + c[kUnitLoadedTransport], c[kUnitEtac], c[kUnitScout]};
+  int items = 0;
+  for (int v : n) items += v != 0;
+  int i = 0;
+  for (int t = 0; t < 6; ++t) {
+    if (n[t] == 0) continue;
+    if (i > 0) out.Append(i + 1 == items ? " and " : ", ");
+    out.AppendNumber(n[t]);
+    out.Append(kWords[t]);
+    if (n[t] > 1) out.Append("s");
+    int armies = c[kUnitLoadedTransport];
+    if (t == 3 && armies) {
+      out.Append(" carrying ");
+      out.AppendNumber(armies);
+      out.Append(armies == 1 ? " army" : " armies");
+    }
+    ++i;
+  }
+  if (items) out.Append(". ");
+  if (c[kUnitStarbase] && base_id) {
+    out.Append("Starbase ");
+    out.AppendNumber(base_id);
+    out.Append(". ");
+  }
+}
+
+// "\"name\", (Empire #n)"
+void PutEmpire(RulesContext& ctx, int empire) {
+  ReportComposer& r = ctx.report;
+  r.Append("\"");
+  r.Append(ctx.game.Empire(empire).empire_name);
+  r.Append("\", (Empire #");
+  r.AppendNumber(empire);
+  r.Append(")");
+}
+
+// "System(x,y" or "Sector(x,y"
+void PutPlace(ReportComposer& r, int x, int y, double z) {
+  r.Append(PlaceWord(z));
+  r.AppendNumber(x);
+  r.Append(",");
+  r.AppendNumber(y);
+}
+
+// "the 3rd Fleet"
+void PutFleetName(ReportComposer& r, uint16_t id) {
+  r.Append("the ");
+  r.AppendOrdinal(id);
+  r.Append(" Fleet");
+}
+
 // The outcome paragraph of one side's report, after the forces.
 void AppendOutcome(RulesContext& ctx, const BattleParty& we, const BattleParty& they, int side_no) {
+  ReportComposer& r = ctx.report;
   bool they_lost = AnyLoss(they.before, they.after);
   if (we.survived()) {
     if (they_lost) {
       if (!they.survived()) {
-        ctx.report.Append("The aliens were completely destroyed. ");
+        r.Append("The aliens were completely destroyed. ");
       } else {
         if (we.scattered)
-          ctx.report.Append("To avoid the total destruction of our fleet, we were forced to scatter. However, we were able to destroy ");
+          r.Append("To avoid the total destruction of our fleet, we were forced to scatter. However, we were able to destroy ");
         else if (we.fled)
-          ctx.report.Append("Though we fled the scene, we were able to destroy ");
+          r.Append("Though we fled the scene, we were able to destroy ");
         else if (they.scattered)
-          ctx.report.Append("Though part of the alien fleet scattered, we were still able to destroy ");
+          r.Append("Though part of the alien fleet scattered, we were still able to destroy ");
         else if (they.fled)
-          ctx.report.Append("Before the fight was over, we had the aliens fleeing before us. We destroyed ");
+          r.Append("Before the fight was over, we had the aliens fleeing before us. We destroyed ");
         else
-          ctx.report.Append("We were able to destroy ");
-        ctx.report.Append(ShipListText(Losses(they), they.base_id));
+          r.Append("We were able to destroy ");
+        PutShipList(r, Losses(they), they.base_id);
       }
     } else if (we.scattered) {
-      ctx.report.Append(side_no == 1 ? "To avoid the total destruction of our fleet, we were forced to scatter and were unable to inflict any alien losses. "
-                                     : "To avoid the total destruction of our fleet, we were forced to scatter. No alien ships were destroyed. ");
+      r.Append(side_no == 1 ? "To avoid the total destruction of our fleet, we were forced to scatter and were unable to inflict any alien losses. "
+                            : "To avoid the total destruction of our fleet, we were forced to scatter. No alien ships were destroyed. ");
     } else if (we.fled) {
-      ctx.report.Append("After reviewing our ROE and the combat situation, we fled and were unable to inflict any alien losses. ");
+      r.Append("After reviewing our ROE and the combat situation, we fled and were unable to inflict any alien losses. ");
     } else if (they.scattered) {
-      ctx.report.Append("Though we were unable to inflict losses, we did force the alien fleet to scatter. ");
+      r.Append("Though we were unable to inflict losses, we did force the alien fleet to scatter. ");
     } else if (they.fled) {
-      ctx.report.Append("The aliens fled before us. No alien ships were destroyed. ");
+      r.Append("The aliens fled before us. No alien ships were destroyed. ");
     } else {
-      ctx.report.Append("We were unable to destroy any alien ships. ");
+      r.Append("We were unable to destroy any alien ships. ");
     }
   } else if (they.survived()) {
-    ctx.report.Append(they_lost ? "The flight recorder recorded alien ship casualties of " +
-                                      ShipListText(Losses(they), they.base_id)
-                                : std::string("The flight recorder had no record of alien ships destroyed. "));
+    if (they_lost) {
+      r.Append("The flight recorder recorded alien ship casualties of ");
+      PutShipList(r, Losses(they), they.base_id);
+    } else {
+      r.Append("The flight recorder had no record of alien ships destroyed. ");
+    }
   } else {
-    ctx.report.Append("After reviewing the debris, we have concluded that both sides destroyed each other.");
+    r.Append("After reviewing the debris, we have concluded that both sides destroyed each other.");
   }
-  if (we.survived())
-    ctx.report.Append(AnyLoss(we.before, we.after) ? "We lost " + ShipListText(Losses(we), we.base_id)
-                                                   : std::string("Luckily, we suffered no losses. "));
-}
-
-void Side1Opening(RulesContext& ctx, const BattleRecord& r) {
-  GameState& g = ctx.game;
-  const BattleParty& we = r.side[0];
-  const BattleParty& they = r.side[1];
-  std::string target = they.fleet_entry >= 0 && they.base_entry >= 0
-                           ? "both " + FleetName(they.fleet_id) + " and Starbase " + std::to_string(they.base_id)
-                       : they.base_entry >= 0 ? "Starbase " + std::to_string(they.base_id)
-                                              : FleetName(they.fleet_id);
-  target += " of " + EmpireOf(ctx, they.owner);
   if (we.survived()) {
-    ctx.report.FleetHeading(g.FleetOf(g.work[we.fleet_entry]));
-    ctx.report.Append((r.outcome.surprise ? "We managed to catch " : "We successfully intercepted ") + target +
-                      (r.outcome.surprise ? " by surprise! Our fleet contained " : ". We had ") +
-                      ShipListText(we.before, 0));
-  } else {
-    ctx.report.CommandCenterHeading();
-    ctx.report.Append("We lost all contact with " + FleetName(we.fleet_id) + " shortly after it intercepted " + target +
-                      " in " + PlaceOpen(r.x, r.y, r.z) + "). Records show " + FleetName(we.fleet_id) +
-                      " was composed of " + ShipListText(we.before, 0));
+    if (AnyLoss(we.before, we.after)) {
+      r.Append("We lost ");
+      PutShipList(r, Losses(we), we.base_id);
+    } else {
+      r.Append("Luckily, we suffered no losses. ");
+    }
   }
 }
 
-void Side2Opening(RulesContext& ctx, const BattleRecord& r) {
+// "both the 2nd Fleet and Starbase 4 of \"name\", (Empire #n)" and the like.
+void PutSide1Target(RulesContext& ctx, const BattleParty& they) {
+  ReportComposer& r = ctx.report;
+  if (they.fleet_entry >= 0 && they.base_entry >= 0) {
+    r.Append("both ");
+    PutFleetName(r, they.fleet_id);
+    r.Append(" and Starbase ");
+    r.AppendNumber(they.base_id);
+  } else if (they.base_entry >= 0) {
+    r.Append("Starbase ");
+    r.AppendNumber(they.base_id);
+  } else {
+    PutFleetName(r, they.fleet_id);
+  }
+  r.Append(" of ");
+  PutEmpire(ctx, they.owner);
+}
+
+void Side1Opening(RulesContext& ctx, const BattleRecord& b) {
   GameState& g = ctx.game;
-  const BattleParty& we = r.side[1];
-  const BattleParty& they = r.side[0];
+  ReportComposer& r = ctx.report;
+  const BattleParty& we = b.side[0];
+  const BattleParty& they = b.side[1];
+  if (we.survived()) {
+    r.FleetHeading(g.FleetOf(g.work[we.fleet_entry]));
+    r.Append(b.outcome.surprise ? "We managed to catch " : "We successfully intercepted ");
+    PutSide1Target(ctx, they);
+    r.Append(b.outcome.surprise ? " by surprise! Our fleet contained " : ". We had ");
+    PutShipList(r, we.before, 0);
+  } else {
+    r.CommandCenterHeading();
+    r.Append("We lost all contact with ");
+    PutFleetName(r, we.fleet_id);
+    r.Append(" shortly after it intercepted ");
+    PutSide1Target(ctx, they);
+    r.Append(" in ");
+    PutPlace(r, b.x, b.y, b.z);
+    r.Append("). Records show ");
+    PutFleetName(r, we.fleet_id);
+    r.Append(" was composed of ");
+    PutShipList(r, we.before, 0);
+  }
+}
+
+// "3rd Fleet of \"name\", (Empire #n) in System(x,y). "
+void PutAttacker(RulesContext& ctx, const BattleRecord& b, const BattleParty& they) {
+  ReportComposer& r = ctx.report;
+  r.AppendOrdinal(they.fleet_id);
+  r.Append(" Fleet of ");
+  PutEmpire(ctx, they.owner);
+  r.Append(" in ");
+  PutPlace(r, b.x, b.y, b.z);
+  r.Append("). ");
+}
+
+void Side2Opening(RulesContext& ctx, const BattleRecord& b) {
+  GameState& g = ctx.game;
+  ReportComposer& r = ctx.report;
+  const BattleParty& we = b.side[1];
+  const BattleParty& they = b.side[0];
   bool fleet = we.fleet_entry >= 0, base = we.base_entry >= 0;
-  std::string attacker = Ordinal(they.fleet_id) + " Fleet of " + EmpireOf(ctx, they.owner) + " in " +
-                         PlaceOpen(r.x, r.y, r.z) + "). ";
   if (we.survived()) {
     bool fleet_heading = we.fleet_survived();
     if (fleet_heading)
-      ctx.report.FleetHeading(g.FleetOf(g.work[we.fleet_entry]));
+      r.FleetHeading(g.FleetOf(g.work[we.fleet_entry]));
     else
-      ctx.report.StarbaseHeading(g.BaseOf(g.work[we.base_entry]));
-    if (r.outcome.surprise)
-      ctx.report.Append("We were ambushed by the ");
-    else if (fleet && base)
-      ctx.report.Append(fleet_heading ? "We and Starbase " + std::to_string(we.base_id) + " were attacked by the "
-                                      : "The " + Ordinal(we.fleet_id) + " Fleet and ourselves were attacked by the ");
-    else
-      ctx.report.Append("We were attacked by the ");
-    ctx.report.Append(attacker);
-    if (fleet) ctx.report.Append("Our force contained " + ShipListText(we.before, we.base_id));
+      r.StarbaseHeading(g.BaseOf(g.work[we.base_entry]));
+    if (b.outcome.surprise) {
+      r.Append("We were ambushed by the ");
+    } else if (fleet && base) {
+      if (fleet_heading) {
+        r.Append("We and Starbase ");
+        r.AppendNumber(we.base_id);
+        r.Append(" were attacked by the ");
+      } else {
+        r.Append("The ");
+        r.AppendOrdinal(we.fleet_id);
+        r.Append(" Fleet and ourselves were attacked by the ");
+      }
+    } else {
+      r.Append("We were attacked by the ");
+    }
+    PutAttacker(ctx, b, they);
+    if (fleet) {
+      r.Append("Our force contained ");
+      PutShipList(r, we.before, we.base_id);
+    }
   } else {
-    ctx.report.CommandCenterHeading();
-    if (fleet && base)
-      ctx.report.Append("We lost all contact with both Starbase " + std::to_string(we.base_id) + " and " +
-                        FleetName(we.fleet_id) + " shortly after they were attacked by the ");
-    else if (base)
-      ctx.report.Append("We lost all contact with Starbase " + std::to_string(we.base_id) +
-                        " shortly after it was attacked by the ");
-    else
-      ctx.report.Append("We lost all contact with " + FleetName(we.fleet_id) + " shortly after it was " +
-                        (r.outcome.surprise ? "ambushed by the " : "attacked by the "));
-    ctx.report.Append(attacker);
-    if (fleet)
-      ctx.report.Append("Records show " + FleetName(we.fleet_id) + " was composed of " +
-                        ShipListText(WithoutBase(we.before), 0));
+    r.CommandCenterHeading();
+    if (fleet && base) {
+      r.Append("We lost all contact with both Starbase ");
+      r.AppendNumber(we.base_id);
+      r.Append(" and ");
+      PutFleetName(r, we.fleet_id);
+      r.Append(" shortly after they were attacked by the ");
+    } else if (base) {
+      r.Append("We lost all contact with Starbase ");
+      r.AppendNumber(we.base_id);
+      r.Append(" shortly after it was attacked by the ");
+    } else {
+      r.Append("We lost all contact with ");
+      PutFleetName(r, we.fleet_id);
+      r.Append(" shortly after it was ");
+      r.Append(b.outcome.surprise ? "ambushed by the " : "attacked by the ");
+    }
+    PutAttacker(ctx, b, they);
+    if (fleet) {
+      r.Append("Records show ");
+      PutFleetName(r, we.fleet_id);
+      r.Append(" was composed of ");
+      PutShipList(r, WithoutBase(we.before), 0);
+    }
   }
+}
+
+// The text of one side's report, up to the orders that follow the battle.
+// Reads the game only.
+void ComposeSideReport(RulesContext& ctx, const BattleRecord& b, int side_no) {
+  ReportComposer& r = ctx.report;
+  const BattleParty& we = b.side[side_no - 1];
+  const BattleParty& they = b.side[2 - side_no];
+  if (side_no == 1)
+    Side1Opening(ctx, b);
+  else
+    Side2Opening(ctx, b);
+  r.Append(we.survived() ? "Alien force contained "
+                         : "According to a burnt flight recorder we recovered, the alien force initially contained ");
+  PutShipList(r, they.before, they.base_id);
+  if (b.outcome.took_place)
+    AppendOutcome(ctx, we, they, side_no);
+  else
+    r.Append(side_no == 1 ? "Following our rules of engagement, we evaded the aliens. "
+                          : "After looking us over, the aliens had second thoughts and fled. ");
 }
 
 void WriteSideReport(RulesContext& ctx, const BattleRecord& r, int side_no) {
   GameState& g = ctx.game;
   const BattleParty& we = r.side[side_no - 1];
   const BattleParty& they = r.side[2 - side_no];
-  ctx.report.Start();
-  if (side_no == 1)
-    Side1Opening(ctx, r);
-  else
-    Side2Opening(ctx, r);
-  ctx.report.Append((we.survived() ? "Alien force contained "
-                                   : "According to a burnt flight recorder we recovered, the alien force initially contained ") +
-                    ShipListText(they.before, they.base_id));
-  if (r.outcome.took_place)
-    AppendOutcome(ctx, we, they, side_no);
-  else
-    ctx.report.Append(side_no == 1 ? "Following our rules of engagement, we evaded the aliens. "
-                                   : "After looking us over, the aliens had second thoughts and fled. ");
+  // For an empire that keeps no reports the text is not composed, but the
+  // orders that follow the battle are given all the same (they may draw
+  // numbers and change a fleet's orders).
+  ctx.StartReport(we.owner);
+  if (!ctx.report.discarding()) ComposeSideReport(ctx, r, side_no);
   if (we.fleet_survived() && (side_no == 1 || ShipTotal(we.after) > 0)) {
     FleetRecord& f = g.FleetOf(g.work[we.fleet_entry]);
     bool base_fought = r.side[0].base_entry >= 0 || r.side[1].base_entry >= 0;
@@ -169,6 +304,35 @@ void WriteSideReport(RulesContext& ctx, const BattleRecord& r, int side_no) {
   }
   ctx.report.EndOfTransmission();
   ctx.Deliver(we.owner);
+}
+
+// "After reassembling our fleet, we've decided to ..." with the fleet's
+// orders before the regrouping.
+void AppendRegroupText(RulesContext& ctx, const FleetRecord& f, const FriendlyWorld& w) {
+  GameState& g = ctx.game;
+  std::string of;
+  std::string where = SystemText(f.target_x, f.target_y);
+  switch (f.mission) {
+    case 5: {
+      int n = g.PlanetAt(f.target_x, f.target_y);
+      bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
+      of = " of guarding " + (own_named ? "planet " + QuotedName(g.Planet(n).name) : "the world in " + where);
+      break;
+    }
+    case 6: of = " of bombarding the world in " + where; break;
+    case 7: of = " of invading the world in " + where; break;
+    case 8: of = " of blitzing the world in " + where; break;
+    case 9: of = " of viewing the world in " + where; break;
+    case 11: of = " of scouting " + where; break;
+    case 12: of = " of colonizing the world in " + where; break;
+    default: break;
+  }
+  std::string text = "After reassembling our fleet, we've decided to ";
+  if (f.mission != 0) text += "abort our mission" + of + " and to ";
+  text += "seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
+          "going to avoid contact with alien crafts. Our new destination is " +
+          DestinationWorldText(g.Planet(w.planet), w.x, w.y);
+  ctx.report.Append(text);
 }
 
 uint8_t TopSpeed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
@@ -212,9 +376,9 @@ std::vector<std::string> ShipListItems(const UnitCounts& c, const std::string& t
 }
 
 std::string ShipListText(const UnitCounts& c, int base_id) {
-  std::vector<std::string> items = ShipListItems(c);
-  std::string s = items.empty() ? "" : JoinedList(items) + ". ";
-  if (c[kUnitStarbase] && base_id) s += "Starbase " + std::to_string(base_id) + ". ";
+  std::string s;
+  StringText out{s};
+  PutShipList(out, c, base_id);
   return s;
 }
 
@@ -227,30 +391,8 @@ bool RegroupAfterScattering(RulesContext& ctx, FleetRecord& f) {
   if (f.mission == 2) return false;
   FriendlyWorld w = FindFriendlyWorld(ctx, f, kSeekHomeWorld);
   if (!w.found) return false;
-  GameState& g = ctx.game;
-  std::string of;
-  std::string where = SystemText(f.target_x, f.target_y);
-  switch (f.mission) {
-    case 5: {
-      int n = g.PlanetAt(f.target_x, f.target_y);
-      bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
-      of = " of guarding " + (own_named ? "planet " + QuotedName(g.Planet(n).name) : "the world in " + where);
-      break;
-    }
-    case 6: of = " of bombarding the world in " + where; break;
-    case 7: of = " of invading the world in " + where; break;
-    case 8: of = " of blitzing the world in " + where; break;
-    case 9: of = " of viewing the world in " + where; break;
-    case 11: of = " of scouting " + where; break;
-    case 12: of = " of colonizing the world in " + where; break;
-    default: break;
-  }
-  std::string text = "After reassembling our fleet, we've decided to ";
-  if (f.mission != 0) text += "abort our mission" + of + " and to ";
-  text += "seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
-          "going to avoid contact with alien crafts. Our new destination is " +
-          DestinationWorldText(g.Planet(w.planet), w.x, w.y);
-  ctx.report.Append(text);
+  // The text only: the orders below are given whether or not anyone keeps it.
+  if (!ctx.report.discarding()) AppendRegroupText(ctx, f, w);
   HeadFor(f, w);
   f.roe = 0;
   return true;
@@ -269,21 +411,26 @@ bool FlightAfterFleeing(RulesContext& ctx, FleetRecord& f, const BattleParty& en
                            o->speed == 0);
   bool attacking = f.mission == 6 || f.mission == 7 || f.mission == 8 || f.mission == 12;
   if (f.mission == 5 && enemy_attacks_here && !base_fought && world && g.Planet(world).owner == f.owner) {
-    text = std::string("The aliens seem to be preparing to ") + IntentVerb(o->mission) + " our planet " +
-           g.Planet(world).name + "! Since we cannot stop them, we are aborting our mission of guarding this system. ";
+    if (!ctx.report.discarding())
+      text = std::string("The aliens seem to be preparing to ") + IntentVerb(o->mission) + " our planet " +
+             g.Planet(world).name + "! Since we cannot stop them, we are aborting our mission of guarding this system. ";
   } else if (attacking && (enemy_holds || enemy.base_survived())) {
-    text = std::string(enemy.base_survived() ? "Since we cannot get past the alien starbase, we cannot "
-                                             : "The aliens are guarding the world in this solar system. Since we "
-                                               "cannot get past them, we cannot ") +
-           IntentVerb(f.mission) + " the target world and are thus aborting our mission. ";
+    if (!ctx.report.discarding())
+      text = std::string(enemy.base_survived() ? "Since we cannot get past the alien starbase, we cannot "
+                                               : "The aliens are guarding the world in this solar system. Since we "
+                                                 "cannot get past them, we cannot ") +
+             IntentVerb(f.mission) + " the target world and are thus aborting our mission. ";
   } else {
     return false;
   }
   FriendlyWorld w = FindFriendlyWorld(ctx, f, kSeekHomeWorld);
   if (!w.found) return false;
-  ctx.report.Append(text + "Until ordered otherwise, we will be seeking the safety of a friendly controlled solar "
-                           "system. Our new destination is " +
-                    DestinationWorldText(g.Planet(w.planet), w.x, w.y));
+  if (!ctx.report.discarding()) {
+    ctx.report.Append(text);
+    ctx.report.Append("Until ordered otherwise, we will be seeking the safety of a friendly controlled solar system. "
+                      "Our new destination is ");
+    ctx.report.Append(DestinationWorldText(g.Planet(w.planet), w.x, w.y));
+  }
   HeadFor(f, w);
   return true;
 }

@@ -77,7 +77,7 @@ uint8_t& Mark(GameState& game, int planet, int empire) {
 }
 
 void SendFleetReport(RulesContext& ctx, const FleetRecord& f, const std::string& text) {
-  ctx.report.Start();
+  ctx.StartReport(f.owner);
   ctx.report.FleetHeading(f);
   ctx.report.Append(text);
   ctx.report.EndOfTransmission();

@@ -205,7 +205,7 @@ void ScoutSystemMission(RulesContext& ctx, FleetRecord& f) {
   }
   mark = kKnowScouted;
   if (text.empty()) return;
-  ctx.report.Start();
+  ctx.StartReport(f.owner);
   ctx.report.FleetHeading(f);
   ctx.report.Append(text);
   if (block)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedb/vocabulary.h"
+
 namespace va {
 namespace {
 
@@ -97,6 +99,128 @@ TEST(ReportComposerTest, ParagraphKeepsAtMost2000Characters) {
   r.Append(std::string(1990, 'a'));
   r.Append(std::string(50, 'b'));
   EXPECT_EQ(r.paragraph().size(), 2000u);
+}
+
+// Lines as the wrap cuts them: after the last blank within 72 characters, or
+// at 72 when there is none; blanks are kept where they stand.
+TEST(ReportComposerTest, WrapTable) {
+  const std::string a71(71, 'a'), a72(72, 'a'), b30(30, 'b');
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"x", {"x"}},
+      {a71, {a71}},
+      {a72, {a72}},
+      {a72 + "z", {a72, "z"}},
+      {a71 + " " + b30, {a71 + " ", b30}},
+      {a71 + "  " + b30, {a71 + " ", " " + b30}},
+      {"  Owned by: " + b30, {"  Owned by: " + b30}},
+      {b30 + " " + b30 + " " + b30, {b30 + " " + b30 + " ", b30}},
+      {std::string(72, ' ') + "q", {std::string(72, ' '), "q"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrapParagraph(c.text), c.lines) << c.text;
+    // The composer wraps its paragraph the same way.
+    ReportComposer r(1, 3000);
+    r.Append(c.text);
+    r.EndParagraph();
+    EXPECT_EQ(r.lines().ToStrings(), c.lines) << c.text;
+    EXPECT_EQ(r.paragraph(), "");
+  }
+}
+
+// The composer keeps its buffers from report to report: a report composed
+// after a longer one holds nothing of it.
+TEST(ReportComposerTest, EachDeliveryHandsOverOnlyItsOwnReport) {
+  ReportComposer r(5, 3001);
+  EmpireRecord player;
+  player.ownership = kPlayer;
+  CollectingReportSink sink;
+  PlanetRecord p;
+  p.name = "Vega";
+  r.PlanetHeading(p);
+  r.Append(std::string(300, 'w') + " and more words after the long run");
+  r.EndOfTransmission();
+  r.DeliverTo(2, player, sink);
+  r.AddLine(kMaintenanceSender);
+  r.Append("Short.");
+  r.AppendNumber(-42);
+  r.Append(" ");
+  r.AppendOrdinal(112);
+  r.EndOfTransmission();
+  r.DeliverTo(3, player, sink);
+  ASSERT_EQ(sink.reports.size(), 2u);
+  EXPECT_EQ(sink.reports[0].empire, 2);
+  ASSERT_EQ(sink.reports[0].lines.size(), 7u);
+  EXPECT_EQ(sink.reports[0].lines[4], std::string(72, 'w'));
+  EXPECT_EQ(sink.reports[0].lines[5], std::string(12, 'w') + " and more words after the long run");
+  EXPECT_EQ(sink.reports[1].empire, 3);
+  EXPECT_EQ(sink.reports[1].lines,
+            (std::vector<std::string>{kMaintenanceSender, "Short.-42 112th", kEndOfTransmission}));
+}
+
+TEST(ReportComposerTest, OrdinalsAndNumbersMatchTheTextHelpers) {
+  for (long long n : {0LL, 1LL, 2LL, 3LL, 4LL, 11LL, 12LL, 13LL, 21LL, 22LL, 23LL, 101LL, 111LL, 112LL, 65535LL, -1LL,
+                      -12LL, -21LL}) {
+    std::string ordinal, decimal;
+    AppendOrdinalText(ordinal, n);
+    AppendDecimal(decimal, n);
+    EXPECT_EQ(ordinal, Ordinal(static_cast<int32_t>(n))) << n;
+    EXPECT_EQ(decimal, std::to_string(n)) << n;
+  }
+}
+
+// A discarded report takes text and delivers nothing, whoever it goes to; the
+// next report is composed again.
+TEST(ReportComposerTest, DiscardedReportIsNeverComposedNorDelivered) {
+  ReportComposer r(2, 3003);
+  EmpireRecord player;
+  player.ownership = kPlayer;
+  CollectingReportSink sink;
+  FleetRecord f;
+  f.fleet_id = 3;
+  f.mission = 1;
+  StarbaseRecord b;
+  b.base_id = 2;
+  r.StartDiscarded();
+  r.FleetHeading(f);
+  r.StarbaseHeading(b);  // starts the report again, still discarded
+  r.CommandCenterHeading();
+  r.AddLine("a line");
+  r.Append("text");
+  r.AppendNumber(7);
+  r.AppendOrdinal(7);
+  r.EndParagraph();
+  EXPECT_TRUE(r.discarding());
+  EXPECT_TRUE(r.lines().empty());
+  EXPECT_EQ(r.paragraph(), "");
+  r.EndOfTransmission();
+  r.DeliverTo(1, player, sink);
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_FALSE(r.discarding());
+
+  r.StartDiscarded();
+  r.Start();
+  r.FleetHeading(f);
+  r.EndOfTransmission();
+  r.DeliverTo(1, player, sink);
+  ASSERT_EQ(sink.reports.size(), 1u);
+  EXPECT_EQ(sink.reports[0].lines.size(), 3u);
+  EXPECT_EQ(sink.reports[0].lines[1], "Move mission report: ");
+}
+
+TEST(ReportComposerTest, ReportLinesAreViewsOfOneBuffer) {
+  ReportLines lines{"one", "", "three"};
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "one");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines.back(), "three");
+  EXPECT_EQ(ReportLines(std::vector<std::string>{"a", "bc"}).ToStrings(), (std::vector<std::string>{"a", "bc"}));
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

@@ -180,6 +180,16 @@ struct RulesContext {
   RulesContext(GameState& g, Rng& r, ReportSink& rep, SeenMarks& s, MaintConsole& c, EventLog& l)
       : game(g), rng(r), reports(rep), seen(s), console(c), log(l), report(1, g.header.year) {}
 
+  // Starts a report that will be delivered to `empire`. Only
+  // player-controlled empires keep reports, and no rule of a year makes an
+  // empire player-controlled, so for the others the text is not composed.
+  // The code that composes it still runs in full: only the text is dropped.
+  void StartReport(int empire) {
+    if (game.Empire(empire).ownership == kPlayer)
+      report.Start();
+    else
+      report.StartDiscarded();
+  }
   // Delivers the report under construction to `empire` (dropped unless the
   // empire is player-controlled) and starts a new one.
   void Deliver(int empire) { report.DeliverTo(empire, game.Empire(empire), reports); }

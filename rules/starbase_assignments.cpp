@@ -10,6 +10,7 @@ namespace va {
 namespace {
 
 void SendBaseReport(RulesContext& ctx, const StarbaseRecord& b, const std::string& text) {
+  ctx.StartReport(b.owner);
   ctx.report.StarbaseHeading(b);
   ctx.report.Append(text);
   ctx.report.EndOfTransmission();

@@ -48,7 +48,7 @@ TEST(WorldDataTest, BlockListsTheWorldLineByLine) {
       "  Number of ground batteries: 4",
       "Scanning the planet's stardock, we detected 3 destroyers, 1 scout, 2 troop transport ships and 1 starbase.",
   };
-  std::vector<std::string> lines = t.ctx.report.lines();
+  std::vector<std::string> lines = t.ctx.report.lines().ToStrings();
   // The stardock line is longer than a report line: join the wrap back.
   ASSERT_GE(lines.size(), 10u);
   std::vector<std::string> got(lines.begin(), lines.begin() + 7);

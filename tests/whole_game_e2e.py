@@ -3,9 +3,14 @@
 several nodes at once (each door on a pseudo-terminal) join, name their
 empires and worlds, read and delete reports and messages, walk the command
 centers and quit, while vamaint plays years between calls and sometimes
-starts during one. Afterwards every chain is whole (vadump exits 0), every
-empire's save reached the disk, and no ships or armies appeared beyond what
-the reports account for.
+starts during one. Callers who rule an empire end their calls with a few
+orders (tax rate, armies built, enemies and neutrals, messages to other
+players). Afterwards every chain is whole (vadump exits 0); every save
+reached the disk with the orders it held, or the door refused it with a
+message; every message reached its addressee's mailbox; each caller was
+shown every report and message his empire held; calls neither make nor
+lose units; and across a year each player has what he had plus what his
+worlds built, unless his reports tell of a battle, an assault or a colony.
 
 Usage:
   whole_game_e2e.py BINDIR game YEARS CALLS_PER_YEAR [SEED]
@@ -83,8 +88,17 @@ class Caller(threading.Thread):
 
     SHIPS = ("destroyers", "cruisers", "battleships", "scouts", "transports", "armies")
 
-    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=300):
+    def __init__(self, game, node_dir, name, rng, empire_name, world_name, steps=6, token_wait_ms=300,
+                 plan=()):
         super().__init__(daemon=True)
+        # Orders given last in the call, so that the checks know what the
+        # save must hold: ("tax", rate), ("enemy" | "neutral", empire),
+        # ("message", empire, text). `orders` gets each one given, with
+        # whether the door confirmed it.
+        self.plan = list(plan)
+        self.orders = []
+        self.abandoned = []
+        self.main_reached = False
         self.game, self.node_dir, self.name, self.rng = game, node_dir, name, rng
         self.empire_name, self.world_name, self.steps = empire_name, world_name, steps
         self.token_wait_ms = token_wait_ms
@@ -176,7 +190,11 @@ class Caller(threading.Thread):
             elif i in (9, 11):
                 keys = self.rng.choice(["y\r", "\r"])
             elif i == 12:
+                self.main_reached = True
                 steps -= 1
+                if steps <= 0 and self.plan:
+                    self.give(self.plan.pop(0))
+                    continue
                 keys = "Q\r" if steps <= 0 else self.rng.choice(["P\r", "F\r", "G\r", "G\r", "B\r", "D\r", "X\r"])
             elif i in (13, 14, 15):
                 steps -= 1
@@ -214,6 +232,125 @@ class Caller(threading.Thread):
         self.refused = any(t in self.seen for t in ("Unable to access database", "Maintenance is still running",
                                                     "Sorry, but you already rule")) or (
             "FIRST TIME COMMAND" in self.seen.rsplit("Are you sure you want to quit", 1)[0][-400:])
+
+    def answer(self, pattern, keys, timeout=20):
+        """Waits for `pattern` (a regular expression), then sends `keys`;
+        returns what came before it."""
+        i = self.child.expect([pattern, pexpect.TIMEOUT, pexpect.EOF], timeout=timeout)
+        before = self.child.before
+        self.seen += before + (self.child.after if i == 0 else "")
+        if i != 0:
+            raise AssertionError(f"no {pattern!r}: {self.seen[-300:]!r}")
+        if keys is not None:
+            self.child.send(keys)
+        return before
+
+    def give(self, order):
+        """One order from the main menu, back to it. A door that is not
+        quietly waiting at the menu (the walk above answered a question it
+        did not know, so its keys may lag behind) gets no order."""
+        try:
+            self.child.expect(r"\S", timeout=1.0)
+            self.seen += self.child.before + self.child.after
+            self.abandoned.append(order)
+            return
+        except pexpect.TIMEOUT:
+            pass
+        try:
+            self.give_order(order)
+        except (AssertionError, pexpect.TIMEOUT) as e:
+            self.abandoned.append(order)
+            self.unknown.append(f"{order}: {e}"[:400])
+
+    def give_order(self, order):
+        kind = order[0]
+        if kind == "tax":
+            self.child.send("P\r")
+            self.answer(r"PLANET COMMAND[^\r\n]*-> ", "T\r")
+            self.answer(r"tax rate as an integer value \(0 - 100\): \[\d+\] -> ", f"{order[1]}\r")
+            self.answer(r"\(Press Return\)", "\r")
+            self.answer(r"PLANET COMMAND[^\r\n]*-> ", "Q\r")
+            self.orders.append((order, True))
+        elif kind == "build":
+            # Armies (unit 9) on the current world, when it can pay for them.
+            self.child.send("P\r")
+            self.answer(r"PLANET COMMAND[^\r\n]*-> ", "B\r")
+            self.answer(r"BUILD COMMAND[^\r\n]*-> ", "I\r")
+            asked = self.child.expect([r"if done[^\r\n]*\(0 - (\d+)\)[^\r\n]*-> ", r"\(Press Return\)"], timeout=20)
+            self.seen += self.child.before + self.child.after
+            if asked == 0 and int(self.child.match.group(1)) >= 9:
+                self.child.send("9\r")
+                self.answer(r"How many new armies do you wish to build[^\r\n]*-> ", f"{order[1]}\r")
+                self.orders.append((order, True))
+                if self.child.expect([r"if done[^\r\n]*-> ", r"BUILD COMMAND[^\r\n]*-> "], timeout=20) == 0:
+                    self.seen += self.child.before + self.child.after
+                    self.child.send("0\r")
+                    self.answer(r"BUILD COMMAND[^\r\n]*-> ", "Q\r")
+                else:
+                    self.seen += self.child.before + self.child.after
+                    self.child.send("Q\r")
+            else:
+                self.child.send("0\r" if asked == 0 else "\r")
+                self.answer(r"BUILD COMMAND[^\r\n]*-> ", "Q\r")
+            self.answer(r"PLANET COMMAND[^\r\n]*-> ", "Q\r")
+        elif kind == "move":
+            # Fleet `order[1]` to sector (order[2], order[3]) at its top speed.
+            _, fleet, x, y = order
+            self.child.send("F\r")
+            self.answer(r"FLEET COMMAND[^\r\n]*-> ", "O\r")
+            replies = (("Give orders to which fleet", f"{fleet}\r"), ("corresponding to the mission", "1\r"),
+                       ("Enter destination: X", f"{x}\r"), ("Enter destination: Y", f"{y}\r"))
+            start = len(self.seen)
+            for _ in range(30):
+                self.child.expect([r"-> ", r"\(Press Return\) "], timeout=20)
+                self.seen += self.child.before + self.child.after
+                line = self.seen.rsplit("\n", 1)[-1]
+                if "FLEET COMMAND" in line:
+                    break
+                self.child.send(next((k for p, k in replies if p in line), "\r"))
+            else:
+                raise AssertionError("the fleet orders did not end")
+            self.orders.append((order, f"NEW ORDERS: Move to Sector ({x},{y})" in self.seen[start:]))
+            self.child.send("Q\r")
+        elif kind in ("enemy", "neutral"):
+            self.child.send("G\r")
+            self.answer(r"GENERAL COMMAND[^\r\n]*-> ", "E\r")
+            self.answer(r"\[A\]bort\? -> ", "E\r" if kind == "enemy" else "N\r")
+            self.answer(r"Empire ID or <L>\? \[0\] -> ", f"{order[1]}\r")
+            done = self.child.expect([r"your ENEMY\.", r" neutral\.", r"\(Press Return\)"], timeout=20)
+            self.seen += self.child.before + self.child.after
+            self.orders.append((order, done == (0 if kind == "enemy" else 1)))
+            if done != 2:
+                self.answer(r"\(Press Return\)", "\r")
+            else:
+                self.child.send("\r")
+            self.answer(r"GENERAL COMMAND[^\r\n]*-> ", "Q\r")
+        elif kind == "message":
+            self.child.send("G\r")
+            self.answer(r"GENERAL COMMAND[^\r\n]*-> ", "C\r")
+            # A message the caller began earlier in the call is dropped.
+            if self.child.expect([r"Empire ID or <L>\? \[0\] -> ", r"continue with the same message\?[^\r\n]*-> "],
+                                 timeout=20) == 1:
+                self.seen += self.child.before + self.child.after
+                self.child.send("n\r")
+                self.answer(r"Empire ID or <L>\? \[0\] -> ", f"{order[1]}\r")
+            else:
+                self.seen += self.child.before + self.child.after
+                self.child.send(f"{order[1]}\r")
+            self.answer(r"(^|\n) 1->", order[2] + "\r")
+            self.answer(r"(^|\n) 2->", "\r")
+            self.answer(r"MESSAGE COMMAND[^\r\n]*-> ", "S\r")
+            self.answer(r"Transmit message to [^\r\n]*\?[^\r\n]*-> ", "y\r")
+            sent = self.child.expect([r"Transmission sent\.", r"\(Press Return\)"], timeout=30)
+            self.seen += self.child.before + self.child.after
+            self.orders.append((order, sent == 0))
+            if sent == 0:
+                self.answer(r"\(Press Return\)", "\r")
+            else:
+                self.child.send("\r")
+            self.answer(r"MESSAGE COMMAND[^\r\n]*-> ", "Q\r")
+            self.answer(r"Leave message in memory[^\r\n]*-> ", "n\r")
+            self.answer(r"GENERAL COMMAND[^\r\n]*-> ", "Q\r")
 
     def kill(self):
         if self.child is not None and self.child.isalive():
@@ -303,6 +440,168 @@ def units_of(records):
     return totals
 
 
+def chains_of(text, file):
+    """Per empire, the record numbers of its chain in `file` as vadump walked it."""
+    chains = {}
+    section = re.search(r"=== " + re.escape(file) + r" chains of the empires[^\n]*\n((?:empire \d+: [^\n]*\n?)*)", text)
+    if section:
+        for m in re.finditer(r"empire (\d+): ([^\n]*)", section[1]):
+            chains[int(m[1])] = [] if m[2] == "none" else [int(k) for k in m[2].split()]
+    return chains
+
+
+def file_records(records, file):
+    return [r for r in records if r["_file"] == file]
+
+
+def empire_of(records, name):
+    """The number of the empire a caller rules, 0 when none."""
+    for k, e in enumerate(file_records(records, "player.dat"), 1):
+        if e.get("player_name", "").strip() == name.upper():
+            return k
+    return 0
+
+
+def mailboxes(records, text):
+    """Per empire: the lines of its reports and of its messages, as their readers show them."""
+    lines = {}
+    for file, form in (("results.dat", "report"), ("messages.dat", "message")):
+        texts = file_records(records, file)
+        for empire, chain in chains_of(text, file).items():
+            lines.setdefault(empire, {"report": [], "message": []})[form] = [
+                texts[k - 1].get("text", "") for k in chain if k <= len(texts)]
+    return lines
+
+
+# Texts of the reports that account for ships or armies gained or lost in a
+# year: battles, assaults, bombing, captures and colonies.
+ACCOUNTED = re.compile(r"lost|destroy|captur|conquor|invad|blitz|bomb|ambush|attacked|intercept|killed|"
+                       r"terraform|taken", re.I)
+
+
+def built_orders(records):
+    """Per owner and kind: the units its worlds have ordered, which the year builds."""
+    kinds = ("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs", "starbases", None, "armies")
+    built = {}
+    for p in file_records(records, "planets.dat"):
+        owner = p.get("owner", "0")
+        orders = [int(v) for v in p.get("build[1..10]", "0 " * 10).split()]
+        for kind, n in zip(kinds, orders):
+            if kind and n:
+                built.setdefault(owner, {})[kind] = built.setdefault(owner, {}).get(kind, 0) + n
+    return built
+
+
+def year_accounts(before, after, after_text, game_year, year):
+    """A maintenance year: each player's ships and armies are what he had plus
+    what his worlds built, unless his new reports (those of game year
+    `game_year` on) tell of a battle, an assault or a colony."""
+    units0, units1, built = units_of(before), units_of(after), built_orders(before)
+    chains1 = chains_of(after_text, "results.dat")
+    reports = file_records(after, "results.dat")
+    empires0, empires1 = file_records(before, "player.dat"), file_records(after, "player.dat")
+    for k, (e0, e1) in enumerate(zip(empires0, empires1), 1):
+        # Rogues, empires in civil disorder and autopilots build by the rules' own orders.
+        if any(e.get("ownership") != "1" or e.get("autopilot") != "0" for e in (e0, e1)):
+            continue
+        new = [reports[r - 1].get("text", "") for r in chains1.get(k, [])
+               if r <= len(reports) and int(reports[r - 1].get("year", "0")) >= game_year]
+        told = any(ACCOUNTED.search(t) for t in new)
+        owner = str(k)
+        for kind in ("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs", "starbases", "armies"):
+            had = units0.get(owner, {}).get(kind, 0) + built.get(owner, {}).get(kind, 0)
+            has = units1.get(owner, {}).get(kind, 0)
+            check(has == had or told, f"year {year}: empire {k} has {has} {kind}, had {had} with its builds, "
+                                      f"and no report tells why: {new}")
+
+
+def plan_orders(rng, me, others, empire_name, tag, homes):
+    """A few orders for a caller who rules empire `me`; `others` are the
+    empires that have joined, `homes` the sectors of their first worlds."""
+    plan = []
+    for n in range(rng.randint(1, 3)):
+        what = rng.choice(("tax", "enemy", "message", "message", "build", "build", "move"))
+        if what == "move":
+            if others:
+                plan.append(("move", rng.randint(1, 4), *homes[rng.choice(others)]))
+        elif what == "build":
+            plan.append(("build", rng.randint(1, 3)))
+        elif what == "tax":
+            plan.append(("tax", rng.randint(20, 70)))
+        elif what == "enemy":
+            plan.append((rng.choice(("enemy", "neutral")), rng.choice([e for e in range(1, 10) if e != me])))
+        elif others:
+            plan.append(("message", rng.choice(others), f"Order {tag}.{n} from {empire_name}"))
+    return plan
+
+
+def orders_reached(year, batch, ids, records, text):
+    """Every order a caller gave is in the files, or the door refused it with a message."""
+    empires = file_records(records, "player.dat")
+    messages = file_records(records, "messages.dat")
+    chains = chains_of(text, "messages.dat")
+    shown = {ids.get(c.name): c.seen for c in batch}
+    for c in batch:
+        k = ids.get(c.name) or empire_of(records, c.name)
+        saved = c.quit_sent and not c.refused and c.error is None and c.status == 0
+        # The last of each kind of order stands.
+        final = {}
+        for order, confirmed in c.orders:
+            if order[0] == "tax":
+                final["tax"] = (order, confirmed)
+            elif order[0] in ("enemy", "neutral"):
+                final[("enemy", order[1])] = (order, confirmed)
+            elif order[0] == "move":
+                final[("move", order[1])] = (order, confirmed)
+        for order, confirmed in c.orders:
+            what = f"year {year}: {c.name} (empire {k}) gave {order}"
+            if order[0] == "tax" and saved and final["tax"][0] is order:
+                check(empires[k - 1].get("tax_rate") == str(order[1]),
+                      f"{what}; tax_rate is {empires[k - 1].get('tax_rate')}")
+            elif order[0] in ("enemy", "neutral") and saved and final[("enemy", order[1])][0] is order:
+                flags = empires[k - 1].get("enemy[1..25]", "").split()
+                check(confirmed and flags[order[1] - 1] == ("1" if order[0] == "enemy" else "0"),
+                      f"{what}; confirmed {confirmed}, enemy flags {flags}")
+            elif order[0] == "build" and saved:
+                ordered = sum(int(p.get("build[1..10]", "0 " * 10).split()[8]) for p in file_records(records, "planets.dat")
+                              if p.get("owner") == str(k))
+                check(ordered >= order[1], f"{what}; its worlds have {ordered} armies on order")
+            elif order[0] == "move" and saved and confirmed and final[("move", order[1])][0] is order:
+                mine = [f for f in file_records(records, "fleets.dat")
+                        if f.get("owner") == str(k) and f.get("fleet_id") == str(order[1])]
+                check(any(f.get("mission") == "1" and (f.get("target_x"), f.get("target_y")) == tuple(map(str, order[2:]))
+                          for f in mine), f"{what}; the fleet holds {[(f.get('mission'), f.get('target_x'), f.get('target_y')) for f in mine]}")
+            elif order[0] == "message":
+                if not confirmed:
+                    check(any(t in c.seen for t in ("Message not saved", "aborted", "Timeout")),
+                          f"{what}: neither sent nor refused: {c.seen[-600:]!r}")
+                    continue
+                # In the addressee's mailbox, or already read by him in this round of calls.
+                held = any(messages[r - 1].get("text") == order[2] and messages[r - 1].get("sender") == str(k)
+                           for r in chains.get(order[1], []) if r <= len(messages))
+                check(held or "> " + order[2] in shown.get(order[1], ""),
+                      f"{what}: not in empire {order[1]}'s messages {chains.get(order[1])}")
+
+
+def mail_shown(year, batch, ids, boxes):
+    """Each caller who came in was shown every report and message his
+    empire held when the calls began."""
+    for c in batch:
+        k = ids.get(c.name)
+        if not k or not c.main_reached or c.refused or c.error is not None:
+            continue
+        box = boxes.get(k, {"report": [], "message": []})
+        for form, header, line in (("report", "Reports: Current game year is", " -> {}"),
+                                   ("message", "Messages: Current game year is", "> {}")):
+            lines = [t for t in box[form] if t.strip()]
+            if not lines:
+                continue
+            missing = [t for t in lines if line.format(t) not in c.seen]
+            check(header in c.seen and not missing,
+                  f"year {year}: {c.name} (empire {k}) was not shown {len(missing)} of his {len(lines)} "
+                  f"{form} lines, e.g. {missing[:3]}")
+
+
 def play_game(years, calls_per_year, seed):
     rng = random.Random(seed)
     tmp = tempfile.mkdtemp(prefix="va_whole_")
@@ -310,8 +609,16 @@ def play_game(years, calls_per_year, seed):
         game = new_game(tmp)
         joined = set()
         calls = 0
+        orders = abandoned = 0
         reached = {}
         for year in range(years):
+            _, before, before_text = dump_counts(game)
+            ids = {name: empire_of(before, name) for name, _, _ in CALLERS}
+            ids = {name: k for name, k in ids.items() if k}
+            boxes = mailboxes(before, before_text)
+            homes = {}
+            for p in file_records(before, "planets.dat"):
+                homes.setdefault(int(p.get("owner", "0")), (int(p["x"]), int(p["y"])))
             batch = []
             nodes = rng.randint(2, 4)
             for n in range(min(calls_per_year, nodes * 2)):
@@ -319,9 +626,10 @@ def play_game(years, calls_per_year, seed):
                 if any(c.name == CALLERS[who][0] for c in batch):
                     continue
                 name, empire, world = CALLERS[who]
+                plan = plan_orders(rng, ids[name], [k for k in ids.values() if k != ids[name]], empire,
+                                   f"{year}.{n}", homes) if name in ids else ()
                 batch.append(Caller(game, os.path.join(tmp, f"node{len(batch) + 1}"), name, rng, empire, world,
-                                    steps=rng.randint(3, 14)))
-            before = dump_counts(game)[1]
+                                    steps=rng.randint(3, 14), plan=plan))
             for c in batch:
                 c.start()
                 time.sleep(rng.random() * 0.3)
@@ -334,6 +642,8 @@ def play_game(years, calls_per_year, seed):
             for c in batch:
                 c.join(180)
                 calls += 1
+                orders += len(c.orders)
+                abandoned += len(c.abandoned)
                 check(not c.is_alive(), f"year {year}: {c.name}'s call did not end")
                 check(c.error is None, f"year {year}: {c.name}: {c.error}\n{c.seen[-1500:]}")
                 check(c.status == 0, f"year {year}: {c.name}'s door exited {c.status}")
@@ -344,24 +654,29 @@ def play_game(years, calls_per_year, seed):
             check(token_files(game) == [], f"year {year}: tokens left after the calls: {token_files(game)}")
             chains_whole(game, f"year {year} after calls")
             # Every caller who got past the quit question and was not refused has his save on disk.
-            code, records, _ = dump_counts(game)
-            empires = [r for r in records if r["_file"] == "player.dat"]
+            code, records, text = dump_counts(game)
+            empires = file_records(records, "player.dat")
             for c in batch:
                 if c.quit_sent and not c.refused and c.error is None and not during:
                     mine = [e for e in empires if e.get("player_name", "").strip() == c.name.upper()]
                     check(len(mine) == 1, f"year {year}: {c.name} owns {len(mine)} empires after saving: "
                                           f"{[e.get('player_name') for e in empires]}\n"
                                           f"{c.seen[-4000:-2200]}")
-            # Calls neither build nor lose ships: the fleets hold what they held.
             if not during:
+                # Calls neither build nor lose ships: the fleets hold what they held.
                 check(units_of(before) == units_of(records), f"year {year}: ships changed during the calls")
-            if not during:
+                orders_reached(year, batch, ids, records, text)
+                mail_shown(year, batch, ids, boxes)
+                game_year = int(re.search(r"year: (\d+)", run("vadump", game, "ascendra.dat", cwd=game)[1])[1])
                 run("vamaint", "/I", cwd=game, ok_codes=(0,))
+                _, after, after_text = dump_counts(game)
+                year_accounts(records, after, after_text, game_year, year)
             chains_whole(game, f"year {year} after maintenance")
-        # Reports reached their empires: every joined empire has a report chain that vadump walked whole.
         code, records, text = dump_counts(game)
         check(code == 0, "final chains")
-        print(f"{years} years, {calls} calls, {len(joined)} empires joined", flush=True)
+        print(f"{years} years, {calls} calls, {orders} orders given ({abandoned} not: the door was busy), "
+              f"{len(joined)} empires joined", flush=True)
+        check(orders > abandoned, "most orders could not be given")
         print("reached: " + ", ".join(f"{k!r} {v}" for k, v in reached.items()), flush=True)
         for what in ("PLANET COMMAND", "FLEET COMMAND"):
             check(reached.get(what, 0) > 0, f"no call reached {what}")
