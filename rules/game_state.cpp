@@ -109,7 +109,9 @@ void GameState::SetWorkPlace(int index, int x, int y, bool in_system) {
   if (w.alive) places.Move(index, before, w);
 }
 
-int GameState::AddWorkEntry(const WorkEntry& entry) {
+int GameState::AddWorkEntry(const WorkEntry& added) {
+  // A copy: `added` may be an entry of the list that push_back moves.
+  const WorkEntry entry = added;
   work.push_back(entry);
   int index = static_cast<int>(work.size()) - 1;
   if (entry.alive) places.Add(index, entry);
