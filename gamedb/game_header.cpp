@@ -28,10 +28,17 @@ std::array<uint8_t, 7> GameHeader::EncodeDays(const std::array<bool, 8>& days) {
   return out;
 }
 
-int GameHeader::MapSize() const {
-  for (int b = 1; b <= 16; ++b)
-    if (b * b == empire_count) return 9 * b;
-  return 0;
-}
+namespace {
+
+// Every world look-up asks for the map's size: a table by empire count.
+constexpr std::array<uint8_t, 256> kMapSizes = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 1; b <= 15; ++b) t[b * b] = static_cast<uint8_t>(9 * b);
+  return t;
+}();
+
+}  // namespace
+
+int GameHeader::MapSize() const { return kMapSizes[empire_count]; }
 
 }  // namespace va

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -150,6 +151,18 @@ TEST(RecordsTest, MaxSpeedIsTheSlowestShipKind) {
     f.etacs = c.etacs;
     f.scouts = c.scouts;
     EXPECT_EQ(MaxSpeed(f), c.expected);
+  }
+}
+
+// Nine sectors a side per root of the empire count; no map for a count
+// that is not a square.
+TEST(RecordsTest, MapSizeFollowsTheSquareEmpireCounts) {
+  for (int count = 0; count <= 255; ++count) {
+    GameHeader h;
+    h.empire_count = static_cast<uint8_t>(count);
+    int root = static_cast<int>(std::lround(std::sqrt(count)));
+    int want = count > 0 && root * root == count ? 9 * root : 0;
+    EXPECT_EQ(h.MapSize(), want) << count;
   }
 }
 

@@ -71,21 +71,34 @@ void TakeOverUnescortedBase(GameState& game, FleetRecord& f) {
   }
 }
 
+// The live starbases of an empire, found once for all its fleets' orders
+// (giving orders neither adds nor removes a base).
+std::vector<int> LiveBasesOf(const GameState& game, int empire) {
+  std::vector<int> out;
+  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+    const WorkEntry& w = game.work[i];
+    if (w.alive && w.kind == WorkKind::kStarbase && w.owner == empire) out.push_back(i);
+  }
+  return out;
+}
+
 // A guard given new orders lets go of its base, so that the base is free
-// for whichever fleet guards the world next (this one included).
-void ReleaseGuardedBase(GameState& game, const FleetRecord& f) {
+// for whichever fleet guards the world next (this one included). `bases`
+// holds the live bases of `empire`.
+void ReleaseGuardedBase(GameState& game, const FleetRecord& f, int empire, const std::vector<int>& bases) {
   if (f.mission != 4) return;
-  for (const WorkEntry& w : game.work) {
-    if (!w.alive || w.kind != WorkKind::kStarbase || w.owner != f.owner) continue;
-    StarbaseRecord& base = game.BaseOf(w);
+  // A record that names another owner is its owner's business.
+  const std::vector<int> others = f.owner == empire ? std::vector<int>{} : LiveBasesOf(game, f.owner);
+  for (int i : f.owner == empire ? bases : others) {
+    StarbaseRecord& base = game.BaseOf(game.work[i]);
     if (base.escort_fleet_id == f.fleet_id) base.escort_fleet_id = 0;
   }
 }
 
-void OrderFleet(RulesContext& ctx, FleetRecord& f, bool rogue) {
+void OrderFleet(RulesContext& ctx, FleetRecord& f, bool rogue, int empire, const std::vector<int>& bases) {
   FriendlyWorld world = FindFriendlyWorld(ctx, f, kBestWorldForProduction);
   bool there = world.found && f.x == world.x && f.y == world.y && InSystem(f.z);
-  if (!world.found || !there || f.HasWarships()) ReleaseGuardedBase(ctx.game, f);
+  if (!world.found || !there || f.HasWarships()) ReleaseGuardedBase(ctx.game, f, empire, bases);
   if (!world.found) {
     Hold(f);
     return;
@@ -141,9 +154,10 @@ void MergeFleetsAtWorlds(RulesContext& ctx, int empire, bool rogue) {
 
 void GiveComputerFleetOrders(RulesContext& ctx, int empire, bool rogue) {
   GameState& game = ctx.game;
+  const std::vector<int> bases = LiveBasesOf(game, empire);
   for (int i : LiveFleetsOf(game, empire)) {
     FleetRecord& f = game.FleetOf(game.work[i]);
-    if (rogue || f.mission == 0) OrderFleet(ctx, f, rogue);
+    if (rogue || f.mission == 0) OrderFleet(ctx, f, rogue, empire, bases);
   }
 }
 

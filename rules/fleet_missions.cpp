@@ -202,7 +202,8 @@ void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index
 void GuardWorldMission(RulesContext& ctx, FleetRecord& f) {
   GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
-  std::string sector = std::to_string(f.target_x) + "," + std::to_string(f.target_y);
+  // Only a report needs the sector's text.
+  auto sector = [&f] { return std::to_string(f.target_x) + "," + std::to_string(f.target_y); };
   if (!f.HasWarships()) {
     std::string text = "Since we have lost all of our warships in combat, we must abort our mission of ";
     text += "guarding/blockading ";
@@ -210,7 +211,7 @@ void GuardWorldMission(RulesContext& ctx, FleetRecord& f) {
       text += "world " + Quoted(game.Planet(p).name) + " in Sector(";
     else
       text += "the world in Sector(";
-    text += sector + "). " + "We are holding position and awaiting new orders.";
+    text += sector() + "). " + "We are holding position and awaiting new orders.";
     SendFleetReport(ctx, f, text);
     f.mission = 0;
     f.speed = 0;
@@ -223,7 +224,7 @@ void GuardWorldMission(RulesContext& ctx, FleetRecord& f) {
   }
   f.speed = 0;
   SendFleetReport(ctx, f,
-                  "We have arrived at planet " + Quoted(game.Planet(p).name) + " in Sector(" + sector +
+                  "We have arrived at planet " + Quoted(game.Planet(p).name) + " in Sector(" + sector() +
                       ") and are beginning our guarding/blockading assignment.");
 }
 

@@ -75,8 +75,8 @@ void AssaultGate(RulesContext& ctx, int index) {
 void ViewMission(RulesContext& ctx, FleetRecord& f) {
   GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
-  std::string sector = std::to_string(f.target_x) + "," + std::to_string(f.target_y);
   if (p != 0 && game.Planet(p).owner == f.owner) {
+    std::string sector = std::to_string(f.target_x) + "," + std::to_string(f.target_y);
     SendFleetReport(ctx, f,
                     "Since we now own the world in " + TargetSystem(f) + "), we are aborting our viewing mission. " +
                         "Until ordered otherwise, we are simply going to proceed to Sector(" + sector +

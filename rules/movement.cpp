@@ -1,6 +1,7 @@
 #include "rules/movement.h"
 
 #include <cmath>
+#include <vector>
 
 #include "gamedb/real48.h"
 #include "rules/merge.h"
@@ -21,7 +22,7 @@ SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, sta
 // the position is in after a save and a load.
 template <class Record>
 void StorePoint(Record& r, const SpacePoint& p) {
-  double fx = std::floor(p.x), fy = std::floor(p.y);
+  double fx = MapFloor(p.x), fy = MapFloor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
   r.frac_x = StorableFraction(p.x - fx);
@@ -33,8 +34,11 @@ void StorePoint(Record& r, const SpacePoint& p) {
 // or rounded depth changed. Returns whether it changed.
 bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_z, int x, int y, double z) {
   bool changed = old_x != x || old_y != y || RoundedDepth(old_z) != RoundedDepth(z);
-  ctx.game.SetWorkPlace(index, x, y, InSystem(z));
-  if (changed) ctx.seen.Clear(ctx.game.work[index].seen_record);
+  bool in_system = InSystem(z);
+  const WorkEntry& w = ctx.game.work[index];
+  // Most weeks a unit stays in its place, where the index has nothing to do.
+  if (w.x != x || w.y != y || w.in_system != in_system) ctx.game.SetWorkPlace(index, x, y, in_system);
+  if (changed) ctx.seen.Clear(w.seen_record);
   return changed;
 }
 
@@ -47,48 +51,7 @@ bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& targe
   return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
 }
 
-bool IsGuardOf(const FleetRecord& f, const StarbaseRecord& base) {
-  return f.mission == 4 && f.target_id == base.base_id;
-}
-
-// The base's escort: the first live fleet of the owner, named by the base's
-// escort field or standing at its place, that guards it and holds still.
-int FindEscort(const GameState& game, const WorkEntry& be, const StarbaseRecord& base) {
-  int best = -1;
-  if (base.escort_fleet_id == 0) {
-    // Only a guard standing at the base's place can be its escort: those
-    // are the place's entries (in work-list order, so the first one found
-    // is the earliest), each a live fleet of the owner's chain.
-    for (int i : game.places.View(be.x, be.y, be.in_system)) {
-      const WorkEntry& w = game.work[i];
-      if (w.kind != WorkKind::kFleet || !w.alive || w.owner != be.owner) continue;
-      if (game.EntryOfFleetRecord(w.record) != i) continue;
-      const FleetRecord& f = game.fleets[w.record - 1];
-      if (IsGuardOf(f, base) && f.speed == 0) return i;
-    }
-    return -1;
-  }
-  // Along the owner's chain, keeping the earliest entry in work-list order.
-  int count = static_cast<int>(game.fleets.size());
-  int link = game.empires[be.owner - 1].first_fleet;
-  for (int steps = 0; link >= 1 && link <= count && steps < count; ++steps) {
-    const FleetRecord& f = game.fleets[link - 1];
-    const int record = link;
-    link = f.next;
-    // The record's own orders first: most fleets guard nothing.
-    if (!IsGuardOf(f, base) || f.speed != 0) continue;
-    int i = game.EntryOfFleetRecord(record);
-    if (i < 0 || (best >= 0 && i > best)) continue;
-    const WorkEntry& w = game.work[i];
-    if (!w.alive || w.owner != be.owner) continue;
-    bool named = base.escort_fleet_id != 0 && w.number == base.escort_fleet_id;
-    bool beside = w.x == be.x && w.y == be.y && w.in_system == be.in_system;
-    if (named || beside) best = i;
-  }
-  return best;
-}
-
-void MoveStarbase(RulesContext& ctx, int index) {
+void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
   GameState& game = ctx.game;
   WorkEntry& be = game.work[index];
   StarbaseRecord& base = game.BaseOf(be);
@@ -96,7 +59,12 @@ void MoveStarbase(RulesContext& ctx, int index) {
   SpacePoint here = PointOf(base.x, base.y, base.frac_x, base.frac_y, base.z);
   if (here.x == target.x && here.y == target.y && here.z == target.z) return;
 
-  int escort = FindEscort(game, be, base);
+  EscortIndex local;
+  if (escorts == nullptr) {
+    local.Build(game);
+    escorts = &local;
+  }
+  int escort = escorts->Escort(game, index);
   bool changed = MoveRecord(ctx, index, base, target, kStarbaseSpeed);
   if (escort >= 0) {
     FleetRecord& f = game.FleetOf(game.work[escort]);
@@ -113,12 +81,13 @@ void MoveStarbase(RulesContext& ctx, int index) {
   }
   if (!changed) return;
   // The other guards follow the base: those already beside it join the
-  // escort, the rest are sent after it.
-  for (int i : OwnerFleetEntries(game, be.owner)) {
+  // escort, the rest are sent after it. Merging kills guards, so the list
+  // is copied first.
+  std::vector<int> guards = escorts->Guards(game, be.owner, base.base_id);
+  for (int i : guards) {
     const WorkEntry& w = game.work[i];
     if (i == escort || !w.alive) continue;
     FleetRecord& f = game.FleetOf(w);
-    if (!IsGuardOf(f, base)) continue;
     f.target_x = base.x;
     f.target_y = base.y;
     f.target_z = static_cast<uint8_t>(RoundedDepth(base.z));
@@ -139,7 +108,7 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
   SpacePoint c = from;
   if (speed <= 0) return c;
   double s = speed / kWeeksPerYear;
-  bool other_sector = std::floor(c.x) != std::floor(t.x) || std::floor(c.y) != std::floor(t.y);
+  bool other_sector = MapFloor(c.x) != MapFloor(t.x) || MapFloor(c.y) != MapFloor(t.y);
   if (other_sector || t.z < c.z) {
     if (s > c.z) {
       s -= c.z;
@@ -172,7 +141,7 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
   return c;
 }
 
-void MoveObject(RulesContext& ctx, int index) {
+void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
   GameState& game = ctx.game;
   WorkEntry& w = game.work[index];
   if (!w.alive) return;
@@ -183,7 +152,7 @@ void MoveObject(RulesContext& ctx, int index) {
       break;
     }
     case WorkKind::kStarbase:
-      MoveStarbase(ctx, index);
+      MoveStarbase(ctx, escorts, index);
       break;
     case WorkKind::kIpbm: {
       IpbmRecord& m = game.IpbmOf(w);

@@ -2,6 +2,10 @@
 // targets, one weekly step at a time, and the distance between two places.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
+#include "rules/escort_index.h"
 #include "rules/rules_context.h"
 
 namespace va {
@@ -17,6 +21,13 @@ struct SpacePoint {
 // into the second; only the difference in depth when the places coincide.
 double Distance(const SpacePoint& a, const SpacePoint& b);
 
+// std::floor, bit for bit. Positions in play are positive and small, where
+// dropping the fraction is exact and much cheaper than the library call.
+inline double MapFloor(double v) {
+  if (v > 0 && v < 4503599627370496.0) return static_cast<double>(static_cast<int64_t>(v));
+  return std::floor(v);
+}
+
 // A target depth above 1 counts as 1.
 inline int TargetDepth(int target_z) { return target_z > 1 ? 1 : target_z; }
 
@@ -26,7 +37,8 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& target, double s
 // Moves the object of a work entry one week (fleets at their speed, a
 // starbase at 1 while it is away from its target, an IPBM at 7). Updates
 // the record, the work entry, and clears the object's sighting marks when
-// its sector or rounded depth changes.
-void MoveObject(RulesContext& ctx, int entry_index);
+// its sector or rounded depth changes. A starbase finds its guards through
+// `escorts` (built for the occasion when none is given).
+void MoveObject(RulesContext& ctx, int entry_index, EscortIndex* escorts = nullptr);
 
 }  // namespace va

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "rules/test_game.h"
@@ -11,6 +13,42 @@ namespace va {
 namespace {
 
 using test::TestGame;
+
+// Bit for bit the library's floor: the sign of zero, whole numbers, the
+// last value below one, values beyond 2^52 and those that are no number.
+TEST(MovementTest, MapFloorIsTheLibraryFloor) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.5,
+                          std::nextafter(1.0, 0.0),
+                          1.0,
+                          3.999999999,
+                          255.5,
+                          std::nextafter(256.0, 0.0),
+                          -0.25,
+                          -3.0,
+                          -3.5,
+                          4503599627370495.5,
+                          4503599627370496.0,
+                          9007199254740993.0,
+                          1e300,
+                          -1e300,
+                          std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+  for (double v : cases) {
+    double want = std::floor(v), got = MapFloor(v);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << v;
+  }
+  double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(MapFloor(nan)));
+  // A sweep over the map's positions at sixteenths of a sector and their
+  // neighbouring doubles.
+  for (int k = 1; k < 256 * 16; ++k) {
+    double v = k / 16.0;
+    for (double u : {std::nextafter(v, 0.0), v, std::nextafter(v, 300.0)}) EXPECT_EQ(MapFloor(u), std::floor(u)) << u;
+  }
+}
 
 TEST(MovementTest, DistanceClimbsOutTravelsAndDescends) {
   EXPECT_DOUBLE_EQ(Distance({3, 3, 1}, {6, 7, 1}), 5 + 1 + 1);

@@ -5,6 +5,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/contacts.h"
+#include "rules/escort_index.h"
 #include "rules/fleet_missions.h"
 #include "rules/movement.h"
 #include "rules/starbase_assignments.h"
@@ -23,9 +24,29 @@ void ShuffleWorkList(RulesContext& ctx) {
 
 namespace {
 
-void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, int i) {
+// The year's shuffled order reads the records all over memory: asking for
+// the record of an object a few places ahead while this one is handled hides
+// most of the wait.
+// Inlined by force: as a call that returns nothing the compiler drops it.
+[[gnu::always_inline]] inline void PrefetchRecord(const GameState& game, int i) {
+  if (i >= static_cast<int>(game.work.size())) return;
+  const WorkEntry& w = game.work[i];
+  const char* p = nullptr;
+  size_t k = static_cast<size_t>(w.record) - 1;
+  if (w.kind == WorkKind::kFleet && k < game.fleets.size())
+    p = reinterpret_cast<const char*>(game.fleets.data() + k);
+  else if (w.kind == WorkKind::kStarbase && k < game.bases.size())
+    p = reinterpret_cast<const char*>(game.bases.data() + k);
+  else if (w.kind == WorkKind::kIpbm && k < game.ipbms.size())
+    p = reinterpret_cast<const char*>(game.ipbms.data() + k);
+  if (p == nullptr) return;
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 63);
+}
+
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
   GameState& game = ctx.game;
-  MoveObject(ctx, i);
+  MoveObject(ctx, i, &escorts);
   if (game.work[i].alive) ResolveContacts(ctx, i);
   ctx.report.Start();
   if (game.work[i].alive) {
@@ -46,14 +67,19 @@ void RunWeeks(RulesContext& ctx) {
   ShuffleWorkList(ctx);
   UnitDirectory directory;
   directory.Build(game);
+  // Guard orders are all given before the weeks begin.
+  EscortIndex escorts;
+  escorts.Build(game);
   for (int i = 0; i < 4; ++i) ctx.console.Line("");
   for (int week = 1; week <= kWeeksPerYear; ++week) {
     game.week = week;
     ctx.report.SetStardate(week, game.header.year);
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
-    for (int i = 0; i < static_cast<int>(game.work.size()); ++i)
-      if (game.work[i].alive) RunObjectWeek(ctx, directory, i);
+    for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+      PrefetchRecord(game, i + 4);
+      if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
+    }
     ctx.seen.Flush();
   }
   ctx.console.ClearWindow();

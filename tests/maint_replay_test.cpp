@@ -139,8 +139,8 @@ const ReplayCase kCases[] = {
     {"peace9", 9, 5, false, {{"/I", "/Y=2"}, {"/I"}}},
     {"war16", 16, 10, true, {{"/C"}, {"/I", "/Y=2"}, {"/I", "/R"}}},
     {"war25", 25, 8, true, {{"/I"}, {"/C"}, {"/I", "/Y=4", "/R"}}},
-    {"bench_peace", 0, 0, false, {{"/I"}}},
-    {"bench_war", 0, 0, true, {{"/I"}, {"/I", "/R"}}},
+    {"bench_peace", 0, 0, false, {{"/I"}, {"/I", "/Y=4"}}},
+    {"bench_war", 0, 0, true, {{"/I"}, {"/I", "/R"}, {"/I", "/Y=4"}}},
 };
 
 TEST(MaintReplayTest, EveryGameFileMatchesTheReferenceRunByRun) {

@@ -454,6 +454,16 @@ def file_records(records, file):
     return [r for r in records if r["_file"] == file]
 
 
+def item_lines(texts, chain):
+    """The records of each report or message of a chain: its first record
+    (which the chain links) and the lines that follow it."""
+    lines = []
+    for k in chain:
+        count = int(texts[k - 1].get("line_count", "1")) if k <= len(texts) else 0
+        lines += [texts[r - 1] for r in range(k, min(k + max(count, 1), len(texts) + 1))]
+    return lines
+
+
 def empire_of(records, name):
     """The number of the empire a caller rules, 0 when none."""
     for k, e in enumerate(file_records(records, "player.dat"), 1):
@@ -469,7 +479,7 @@ def mailboxes(records, text):
         texts = file_records(records, file)
         for empire, chain in chains_of(text, file).items():
             lines.setdefault(empire, {"report": [], "message": []})[form] = [
-                texts[k - 1].get("text", "") for k in chain if k <= len(texts)]
+                r.get("text", "") for r in item_lines(texts, chain)]
     return lines
 
 
@@ -504,8 +514,8 @@ def year_accounts(before, after, after_text, game_year, year):
         # Rogues, empires in civil disorder and autopilots build by the rules' own orders.
         if any(e.get("ownership") != "1" or e.get("autopilot") != "0" for e in (e0, e1)):
             continue
-        new = [reports[r - 1].get("text", "") for r in chains1.get(k, [])
-               if r <= len(reports) and int(reports[r - 1].get("year", "0")) >= game_year]
+        new = [r.get("text", "") for r in item_lines(reports, chains1.get(k, []))
+               if int(r.get("year", "0")) >= game_year]
         told = any(ACCOUNTED.search(t) for t in new)
         owner = str(k)
         for kind in ("destroyers", "cruisers", "battleships", "scouts", "transports", "etacs", "starbases", "armies"):
