@@ -1,13 +1,15 @@
 #include "maint/work_file.h"
 
+#include <span>
+
 #include "gamedb/file_names.h"
 
 namespace va {
 
 bool WorkFile::Create(int records) {
   out_.Show("Creating main work file...");
-  marks_.assign(records < 0 ? 0 : records, WorkRecord{});
-  std::vector<uint8_t> zeros(marks_.size() * WorkRecord::kSize, 0);
+  Reset(records);
+  std::vector<uint8_t> zeros(static_cast<size_t>(Size()) * WorkRecord::kSize, 0);
   if (!ctx_.dir.ReplaceAll(kWorkFile, zeros)) return false;
   ctx_.FileChanged();
   open_ = true;
@@ -26,37 +28,13 @@ void WorkFile::Discard() {
   if (ctx_.dir.Remove(kWorkFile)) ctx_.FileChanged();
 }
 
-WorkRecord WorkFile::Read(int record) {
-  return record >= 1 && record <= Size() ? marks_[record - 1] : WorkRecord{};
-}
-
-void WorkFile::Write(int record, const WorkRecord& marks) {
-  if (record < 1 || record > Size()) return;
-  marks_[record - 1] = marks;
-  MarkChanged(record);
-}
-
-int WorkFile::Add() {
-  marks_.emplace_back();
-  MarkChanged(Size());
-  return Size();
-}
-
-void WorkFile::MarkChanged(int record) {
-  if (changed_first_ == 0 || record < changed_first_) changed_first_ = record;
-  if (record > changed_last_) changed_last_ = record;
-}
-
 void WorkFile::Flush() {
-  if (!open_ || changed_first_ == 0) return;
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(changed_last_ - changed_first_ + 1) * WorkRecord::kSize);
-  for (int k = changed_first_; k <= changed_last_; ++k) {
-    auto record = marks_[k - 1].Encode();
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  const int64_t offset = static_cast<int64_t>(changed_first_ - 1) * WorkRecord::kSize;
-  changed_first_ = changed_last_ = 0;
+  if (!open_) return;
+  int first = 0, last = 0;
+  TakeChanged(first, last);
+  if (first == 0) return;
+  std::span<const uint8_t> bytes(Image(first), static_cast<size_t>(last - first + 1) * WorkRecord::kSize);
+  const int64_t offset = static_cast<int64_t>(first - 1) * WorkRecord::kSize;
   if (ctx_.dir.WriteAt(kWorkFile, offset, bytes)) {
     ctx_.FileChanged();
     return;

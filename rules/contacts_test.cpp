@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "rules/battle.h"
 #include "rules/battle_report.h"
 #include "rules/sightings.h"
 #include "rules/test_game.h"
+#include "rules/visibility.h"
 #include "rules/year.h"
 
 namespace va {
@@ -209,6 +212,115 @@ TEST(ContactsTest, StarbaseOnWatchSeesAFleetEnterItsSystem) {
             "We have located and identified an alien fleet in System(5,5). It is the 1st Fleet of \"Empire2\", "
             "(Empire #2). Their fleet contains 100 large vessel(s) of unknown type. The aliens appear to be headed "
             "at our planet World1! We are alerting all fleets in the area.");
+}
+
+// The contact step as plain checks, one call per pair, each reading the
+// records and marks afresh: what the compact step must match draw for draw.
+bool PlainContacts(RulesContext& ctx, int entry) {
+  GameState& g = ctx.game;
+  const WorkEntry me = g.work[entry];
+  if (!me.alive || me.kind == WorkKind::kIpbm) return false;
+  if (me.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(me))) return false;
+  for (int j : g.places.At(me.x, me.y, me.in_system)) {
+    if (!g.work[entry].alive) break;
+    if (j == entry) continue;
+    const WorkEntry& o = g.work[j];
+    if (!o.alive || o.owner == me.owner || o.kind == WorkKind::kIpbm) continue;
+    if (me.kind == WorkKind::kStarbase) {
+      StarbaseWatches(ctx, entry, j);
+      continue;
+    }
+    if (o.kind == WorkKind::kFleet ? FleetMeetsFleet(ctx, entry, j) : FleetMeetsStarbase(ctx, entry, j)) return true;
+  }
+  return false;
+}
+
+struct CrowdCase {
+  const char* name;
+  int mission;  // of every fleet of empire 1
+  int roe;
+  bool enemies;  // empires 1 and 2 at war
+};
+
+// A crowded system: fleets of four empires on mixed orders, starbases, an
+// IPBM, marks already set on some, so that draws fail, sight, identify,
+// decide and fight.
+void BuildCrowd(TestGame& t, const CrowdCase& c) {
+  t.AddPlanet(5, 5, 2);
+  for (int k = 0; k < 12; ++k) {
+    int owner = 1 + k % 4;
+    int r = t.AddFleet(owner, 1 + k / 4, 5, 5, 1.0, 1 + 7 * k);
+    FleetRecord& f = t.Fleet(r);
+    f.battleships = static_cast<uint16_t>(k % 3 == 0 ? 40 * k : 0);
+    f.scouts = static_cast<uint16_t>(k % 5);
+    f.max_speed = MaxSpeed(f);
+    f.roe = static_cast<uint8_t>(owner == 1 ? c.roe : k % 7);
+    static const uint8_t kOthers[] = {3, 5, 6};
+    f.mission = owner == 1 ? static_cast<uint8_t>(c.mission) : kOthers[k % 3];
+    f.speed = static_cast<uint8_t>(k % 4 == 1 ? 3 : 0);
+    if (f.speed) f.target_x = 9;
+  }
+  t.AddBase(2, 1, 5, 5, 1.0);
+  t.AddBase(3, 1, 5, 5, 1.0);
+  t.AddIpbm(4, 1, 5, 5, 5, 5);
+  t.Ready();
+  if (c.enemies) t.game.Empire(1).enemy[2] = t.game.Empire(2).enemy[1] = 1;
+  for (int i = 0; i < static_cast<int>(t.game.work.size()); i += 3)
+    t.seen.SetMark(t.game.work[i].seen_record, 1 + i % 4, static_cast<uint8_t>(i % 4));
+}
+
+// Three weeks of contacts at the place, every object in turn; between
+// turns one fleet's ships and orders change, as a battle or merge would.
+void RunCrowd(TestGame& t, const std::function<bool(RulesContext&, int)>& contacts) {
+  for (int week = 0; week < 3; ++week) {
+    for (int i = 0; i < static_cast<int>(t.game.work.size()); ++i) {
+      if (!t.game.work[i].alive) continue;
+      contacts(t.ctx, i);
+      t.ctx.report.Start();
+      const WorkEntry& w = t.game.work[(i * 5 + week) % t.game.work.size()];
+      if (w.alive && w.kind == WorkKind::kFleet) {
+        FleetRecord& f = t.game.FleetOf(w);
+        f.destroyers = static_cast<uint16_t>(f.destroyers + 25);
+        f.mission = static_cast<uint8_t>(f.mission == 3 ? 6 : 3);
+      }
+    }
+  }
+}
+
+TEST(ContactsTest, CompactStepDrawsAndDecidesAsThePlainChecks) {
+  const CrowdCase cases[] = {
+      {"patrol", 3, 6, false},   {"patrol at war", 3, 9, true}, {"scout", 10, 6, false},
+      {"passive", 1, 0, false},  {"guard", 4, 3, true},        {"bombard", 6, 9, true},
+      {"bombard, timid", 6, 1, false},  // may turn for safety: orders change mid-step
+  };
+  for (const CrowdCase& c : cases) {
+    int sightings = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      TestGame fast(4, seed), plain(4, seed);
+      BuildCrowd(fast, c);
+      BuildCrowd(plain, c);
+      RunCrowd(fast, ResolveContacts);
+      RunCrowd(plain, PlainContacts);
+
+      EXPECT_EQ(fast.rng.Fraction(), plain.rng.Fraction());  // the same draws were made
+      ASSERT_EQ(fast.game.work.size(), plain.game.work.size());
+      for (size_t i = 0; i < fast.game.work.size(); ++i) {
+        EXPECT_EQ(fast.game.work[i].alive, plain.game.work[i].alive) << "entry " << i;
+        int r = fast.game.work[i].seen_record;
+        EXPECT_EQ(fast.seen.Read(r).seen_by, plain.seen.Read(r).seen_by) << "entry " << i;
+      }
+      ASSERT_EQ(fast.sink.reports.size(), plain.sink.reports.size());
+      for (size_t k = 0; k < fast.sink.reports.size(); ++k) {
+        EXPECT_EQ(fast.sink.reports[k].empire, plain.sink.reports[k].empire);
+        EXPECT_EQ(fast.sink.reports[k].lines, plain.sink.reports[k].lines);
+      }
+      sightings += static_cast<int>(fast.sink.reports.size());
+
+    }
+    // The cases are meant to reach the sighting rules, not only the draws.
+    EXPECT_GT(sightings, 0) << c.name;
+  }
 }
 
 }  // namespace

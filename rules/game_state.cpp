@@ -5,26 +5,46 @@
 
 namespace va {
 
+namespace {
+
+PlaceEntry EntryOf(int index, const WorkEntry& w) {
+  PlaceEntry e;
+  e.index = index;
+  e.record = w.record;
+  e.seen_record = w.seen_record;
+  e.owner = w.owner;
+  e.kind = w.kind;
+  return e;
+}
+
+bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
+
+}  // namespace
+
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work) {
-  buckets_.clear();
-  for (int i = 0; i < static_cast<int>(work.size()); ++i)
-    if (work[i].alive) Add(i, work[i]);
+  for (auto& list : lists_) list.clear();
+  for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+    const WorkEntry& w = work[i];
+    if (!w.alive) continue;
+    uint32_t k = Key(w.x, w.y, w.in_system);
+    if (k >= lists_.size()) lists_.resize(k + 1);
+    lists_[k].push_back(EntryOf(i, w));  // ascending i: already in order
+  }
 }
 
-// Each place's list is kept in work-list order, so a look-up copies it
-// without sorting.
-void PlaceIndex::Add(int index, const WorkEntry& e) {
-  auto& v = buckets_[Key(e.x, e.y, e.in_system)];
-  v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+void PlaceIndex::Add(int index, const WorkEntry& w) {
+  uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) lists_.resize(k + 1);
+  auto& v = lists_[k];
+  v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w));
 }
 
-void PlaceIndex::Remove(int index, const WorkEntry& e) {
-  auto it = buckets_.find(Key(e.x, e.y, e.in_system));
-  if (it == buckets_.end()) return;
-  auto& v = it->second;
-  auto pos = std::lower_bound(v.begin(), v.end(), index);
-  if (pos != v.end() && *pos == index) v.erase(pos);
-  if (v.empty()) buckets_.erase(it);
+void PlaceIndex::Remove(int index, const WorkEntry& w) {
+  uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) return;
+  auto& v = lists_[k];
+  auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
+  if (pos != v.end() && pos->index == index) v.erase(pos);
 }
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
@@ -34,24 +54,19 @@ void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after
 }
 
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
-  auto it = buckets_.find(Key(x, y, in_system));
-  if (it == buckets_.end()) return {};
-  return it->second;
+  Indices v = View(x, y, in_system);
+  return std::vector<int>(v.begin(), v.end());
 }
 
-const std::vector<int>& PlaceIndex::View(int x, int y, bool in_system) const {
-  static const std::vector<int> kNone;
-  auto it = buckets_.find(Key(x, y, in_system));
-  return it == buckets_.end() ? kNone : it->second;
-}
-
-void PlaceIndex::CopyAt(int x, int y, bool in_system, std::vector<int>& out) const {
-  const std::vector<int>& v = View(x, y, in_system);
-  out.assign(v.begin(), v.end());
+PlaceIndex::Indices PlaceIndex::View(int x, int y, bool in_system) const {
+  const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+  if (!v || v->empty()) return Indices(nullptr, nullptr);
+  return Indices(v->data(), v->data() + v->size());
 }
 
 void GameState::IndexPlanets() {
   int s = MapSize();
+  planet_map_size_ = s;
   planet_at_.assign(static_cast<size_t>(s + 1) * (s + 1), 0);
   for (int n = 1; n <= PlanetCount(); ++n) {
     const PlanetRecord& p = planets[n - 1];
@@ -59,8 +74,10 @@ void GameState::IndexPlanets() {
   }
 }
 
+// The map size is the one the table was built for (working it out from the
+// header takes a search on every call).
 int GameState::PlanetAt(int x, int y) const {
-  int s = MapSize();
+  int s = planet_map_size_;
   if (x < 1 || x > s || y < 1 || y > s || planet_at_.empty()) return 0;
   return planet_at_[y * (s + 1) + x];
 }
@@ -92,10 +109,13 @@ void GameState::SetWorkPlace(int index, int x, int y, bool in_system) {
   if (w.alive) places.Move(index, before, w);
 }
 
-int GameState::AddWorkEntry(const WorkEntry& entry) {
+int GameState::AddWorkEntry(const WorkEntry& added) {
+  // A copy: `added` may be an entry of the list that push_back moves.
+  const WorkEntry entry = added;
   work.push_back(entry);
   int index = static_cast<int>(work.size()) - 1;
   if (entry.alive) places.Add(index, entry);
+  if (entry.kind == WorkKind::kFleet) ForgetVisibility(entry.record);
   auto& map = entry.kind == WorkKind::kFleet ? fleet_entry_ : base_entry_;
   if (entry.kind != WorkKind::kIpbm) {
     if (static_cast<int>(map.size()) <= entry.record) map.resize(entry.record + 1, -1);
@@ -128,6 +148,7 @@ void GameState::ReindexWork() {
     if (w.kind == WorkKind::kStarbase && w.record < static_cast<int>(base_entry_.size())) base_entry_[w.record] = i;
   }
   places.Rebuild(work);
+  visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
 }
 
 const char* PlaceWord(double z) { return InSystem(z) ? "System(" : "Sector("; }

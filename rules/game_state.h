@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <limits>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gamedb/empire_record.h"
@@ -49,10 +52,64 @@ enum KnowledgeMark : uint8_t {
   kKnowBlitzed = 7,
 };
 
+// Asks for the cache line holding `p` ahead of its use. Written so that the
+// compiler keeps it: GCC drops a loop of bare __builtin_prefetch calls.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// What a contact check needs of an object, kept in its place's list so that
+// a mover's checks read one short contiguous list. None of these change
+// while the object is in play.
+struct PlaceEntry {
+  int32_t index = 0;        // in the work list
+  int32_t record = 0;       // WorkEntry::record
+  int32_t seen_record = 0;  // WorkEntry::seen_record
+  uint8_t owner = 0;
+  WorkKind kind = WorkKind::kFleet;
+};
+
 // Which live work entries share a place (sector and in-system flag), so that
-// contacts are found without scanning every pair of objects.
+// contacts are found without scanning every pair of objects. The lists sit
+// in one flat array indexed by place; each is in work-list order.
 class PlaceIndex {
  public:
+  // The work-list indices of one place's list.
+  class Indices {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = int;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const int*;
+      using reference = int;
+      explicit Iterator(const PlaceEntry* p) : p_(p) {}
+      int operator*() const { return p_->index; }
+      Iterator& operator++() {
+        ++p_;
+        return *this;
+      }
+      bool operator!=(const Iterator& o) const { return p_ != o.p_; }
+      bool operator==(const Iterator& o) const { return p_ == o.p_; }
+
+     private:
+      const PlaceEntry* p_;
+    };
+    Indices(const PlaceEntry* b, const PlaceEntry* e) : b_(b), e_(e) {}
+    Iterator begin() const { return Iterator(b_); }
+    Iterator end() const { return Iterator(e_); }
+    size_t size() const { return static_cast<size_t>(e_ - b_); }
+
+   private:
+    const PlaceEntry* b_;
+    const PlaceEntry* e_;
+  };
+
   void Rebuild(const std::vector<WorkEntry>& work);
   void Move(int index, const WorkEntry& before, const WorkEntry& after);
   void Remove(int index, const WorkEntry& entry);
@@ -61,15 +118,34 @@ class PlaceIndex {
   std::vector<int> At(int x, int y, bool in_system) const;
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
-  const std::vector<int>& View(int x, int y, bool in_system) const;
-  // The list copied into `out`, reusing its storage.
-  void CopyAt(int x, int y, bool in_system, std::vector<int>& out) const;
+  Indices View(int x, int y, bool in_system) const;
+  // Asks ahead for the place's list head (`list` false) or the start of its
+  // entries (`list` true, best once the head has arrived).
+  void Prefetch(int x, int y, bool in_system, bool list) const {
+    uint32_t k = Key(x, y, in_system);
+    if (k >= lists_.size()) return;
+    if (!list) {
+      PrefetchLine(&lists_[k]);
+    } else if (!lists_[k].empty()) {
+      PrefetchLine(lists_[k].data());
+    }
+  }
+  // The place's entries, valid until the index next changes.
+  std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {
+    const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+    return v ? std::span<const PlaceEntry>(v->data(), v->size()) : std::span<const PlaceEntry>();
+  }
 
  private:
   static uint32_t Key(int x, int y, bool in_system) {
     return (static_cast<uint32_t>(x) << 9) | (static_cast<uint32_t>(y) << 1) | (in_system ? 1u : 0u);
   }
-  std::unordered_map<uint32_t, std::vector<int>> buckets_;
+  const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
+    uint32_t k = Key(x, y, in_system);
+    return k < lists_.size() ? &lists_[k] : nullptr;
+  }
+  // Emptied lists keep their storage: objects come back to busy places.
+  std::vector<std::vector<PlaceEntry>> lists_;
 };
 
 struct GameState {
@@ -91,10 +167,20 @@ struct GameState {
   int MapSize() const { return header.MapSize(); }
   EmpireRecord& Empire(int e) { return empires[e - 1]; }
   PlanetRecord& Planet(int n) { return planets[n - 1]; }
-  FleetRecord& Fleet(int record) { return fleets[record - 1]; }
+  // Whoever may change a fleet record takes it through Fleet or FleetOf,
+  // which forget its kept visibility; readers use the const forms.
+  FleetRecord& Fleet(int record) {
+    ForgetVisibility(record);
+    return fleets[record - 1];
+  }
+  const FleetRecord& Fleet(int record) const { return fleets[record - 1]; }
   StarbaseRecord& Base(int record) { return bases[record - 1]; }
   IpbmRecord& Ipbm(int record) { return ipbms[record - 1]; }
-  FleetRecord& FleetOf(const WorkEntry& w) { return fleets[w.record - 1]; }
+  FleetRecord& FleetOf(const WorkEntry& w) {
+    ForgetVisibility(w.record);
+    return fleets[w.record - 1];
+  }
+  const FleetRecord& FleetOf(const WorkEntry& w) const { return fleets[w.record - 1]; }
   StarbaseRecord& BaseOf(const WorkEntry& w) { return bases[w.record - 1]; }
   IpbmRecord& IpbmOf(const WorkEntry& w) { return ipbms[w.record - 1]; }
 
@@ -115,12 +201,29 @@ struct GameState {
   int EntryOfFleetRecord(int record) const;
   int EntryOfBaseRecord(int record) const;
   // Rebuilds the record-to-entry maps and the place index (after the
-  // yearly reordering of the work list).
+  // yearly reordering of the work list); forgets every kept visibility.
   void ReindexWork();
+
+  // The visibility of fleet record `record` as the contact step last worked
+  // it out, kept until the record may have changed (Fleet, FleetOf, a new
+  // work entry for it, ReindexWork); NaN when not known.
+  double KeptVisibility(int record) const {
+    return static_cast<size_t>(record) < visibility_.size() ? visibility_[record] : kVisibilityUnknown;
+  }
+  void KeepVisibility(int record, double v) {
+    if (static_cast<size_t>(record) >= visibility_.size()) visibility_.resize(record + 1, kVisibilityUnknown);
+    visibility_[record] = v;
+  }
+  void ForgetVisibility(int record) {
+    if (static_cast<size_t>(record) < visibility_.size()) visibility_[record] = kVisibilityUnknown;
+  }
 
  private:
   std::vector<int> planet_at_;  // map_size * map_size, planet number or 0
+  int planet_map_size_ = 0;     // the map size planet_at_ was built for
   std::vector<int> fleet_entry_, base_entry_;
+  static constexpr double kVisibilityUnknown = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> visibility_;  // by fleet record
 };
 
 // "System(" or "Sector(" for a depth.

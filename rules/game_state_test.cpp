@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+
 #include "rules/unit_removal.h"
 
 namespace va {
@@ -25,6 +29,79 @@ TEST(GameStateTest, PlaceIndexFollowsMovesInListOrder) {
   EXPECT_EQ(g.places.At(3, 3, true), (std::vector<int>{1}));
   g.KillWorkEntry(0);
   EXPECT_EQ(g.places.At(3, 3, false), (std::vector<int>{3}));
+}
+
+TEST(GameStateTest, PlaceEntriesCarryWhatAContactCheckReads) {
+  GameState g;
+  const WorkKind kinds[] = {WorkKind::kFleet, WorkKind::kStarbase, WorkKind::kIpbm};
+  for (int i = 0; i < 6; ++i) {
+    WorkEntry w;
+    w.owner = static_cast<uint8_t>(1 + i % 4);
+    w.kind = kinds[i % 3];
+    w.x = w.y = 7;
+    w.in_system = true;
+    w.record = 10 + i;
+    w.seen_record = 100 + i;
+    g.work.push_back(w);
+  }
+  g.ReindexWork();
+  g.SetWorkPlace(3, 8, 7, true);
+  g.KillWorkEntry(4);
+  WorkEntry late = g.work[0];
+  late.record = 42;
+  late.seen_record = 142;
+  int added = g.AddWorkEntry(late);
+
+  std::vector<int> indices;
+  for (const PlaceEntry& e : g.places.Entries(7, 7, true)) {
+    const WorkEntry& w = g.work[e.index];
+    EXPECT_EQ(e.record, w.record);
+    EXPECT_EQ(e.seen_record, w.seen_record);
+    EXPECT_EQ(e.owner, w.owner);
+    EXPECT_EQ(e.kind, w.kind);
+    indices.push_back(e.index);
+  }
+  EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 5, added}));
+  EXPECT_EQ(g.places.At(7, 7, true), indices);
+  EXPECT_EQ(g.places.At(8, 7, true), std::vector<int>{3});
+  EXPECT_TRUE(g.places.Entries(7, 7, false).empty());
+  EXPECT_TRUE(g.places.Entries(200, 200, true).empty());  // beyond every place used
+}
+
+TEST(GameStateTest, KeptVisibilityIsForgottenWhenTheRecordIsTakenForChange) {
+  struct Case {
+    const char* name;
+    std::function<void(GameState&)> touch;
+    bool forgets;
+  };
+  const Case cases[] = {
+      {"Fleet", [](GameState& g) { g.Fleet(2).battleships = 9; }, true},
+      {"FleetOf", [](GameState& g) { g.FleetOf(g.work[1]).mission = 3; }, true},
+      {"new entry for the record", [](GameState& g) { g.AddWorkEntry(g.work[1]); }, true},
+      {"reindex", [](GameState& g) { g.ReindexWork(); }, true},
+      {"const reads", [](GameState& g) {
+         const GameState& c = std::as_const(g);
+         (void)c.Fleet(2).battleships;
+         (void)c.FleetOf(g.work[1]).mission;
+       }, false},
+      {"another fleet", [](GameState& g) { g.Fleet(1).battleships = 9; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState g;
+    for (int r = 1; r <= 2; ++r) {
+      g.fleets.emplace_back();
+      WorkEntry w;
+      w.record = r;
+      g.work.push_back(w);
+    }
+    g.ReindexWork();
+    EXPECT_TRUE(std::isnan(g.KeptVisibility(2)));
+    g.KeepVisibility(2, 1.25);
+    EXPECT_EQ(g.KeptVisibility(2), 1.25);
+    c.touch(g);
+    EXPECT_EQ(std::isnan(g.KeptVisibility(2)), c.forgets);
+  }
 }
 
 TEST(GameStateTest, RemovingAGuardFleetClearsTheEscortAndUnlinks) {

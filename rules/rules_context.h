@@ -3,6 +3,10 @@
 // sighting marks of the work file.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -31,40 +35,126 @@ class EventLog {
   virtual void Log(std::string_view text) = 0;
 };
 
-// The sighting marks, one WorkRecord per work-list object (Main.Tem).
+// The sighting marks of the work file (Main.Tem): what each empire (1..25)
+// knows of each work-list object, by the object's record. They are held
+// twice: as one row per empire, so that the checks of one mover, all for its
+// own empire, read a small contiguous table; and as the file's own bytes, so
+// that a flush writes them without encoding.
 class SeenMarks {
  public:
+  static constexpr int kEmpires = 25;
+
+  explicit SeenMarks(int records = 0) { Reset(records); }
   virtual ~SeenMarks() = default;
-  virtual WorkRecord Read(int record) = 0;
-  // One empire's mark (1..25) on the record, without copying the record.
-  virtual uint8_t Mark(int record, int empire) { return Read(record).seen_by[empire]; }
-  virtual void Write(int record, const WorkRecord& marks) = 0;
-  virtual void Clear(int record) { Write(record, WorkRecord{}); }
+
+  int Size() const { return size_; }
+  // One empire's mark on the record; 0 out of range.
+  uint8_t Mark(int record, int empire) const {
+    return record >= 1 && record <= size_ && empire >= 1 && empire <= kEmpires ? Row(empire)[record] : 0;
+  }
+  // The marks of `empire` (1..25) indexed by record (1..Size()).
+  const uint8_t* Row(int empire) const { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
+  void SetMark(int record, int empire, uint8_t value) {
+    if (record < 1 || record > size_ || empire < 1 || empire > kEmpires) return;
+    MutableRow(empire)[record] = value;
+    image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)] = value;
+    MarkChanged(record);
+  }
+  WorkRecord Read(int record) const;
+  void Write(int record, const WorkRecord& marks);
+  void Clear(int record);
   // A record for an object that joins the work list; returns its number.
-  virtual int Add() = 0;
+  int Add();
   // Puts what changed since the last flush into the work file (the weekly
   // loop calls it at the end of every week).
   virtual void Flush() {}
-};
 
-class MemorySeenMarks : public SeenMarks {
- public:
-  explicit MemorySeenMarks(int records = 0) : marks_(records) {}
-  WorkRecord Read(int record) override { return record >= 1 && record <= Size() ? marks_[record - 1] : WorkRecord{}; }
-  uint8_t Mark(int record, int empire) override {
-    return record >= 1 && record <= Size() ? marks_[record - 1].seen_by[empire] : 0;
+ protected:
+  // `records` all-zero records, nothing changed.
+  void Reset(int records);
+  // Records first..last as the work file holds them.
+  const uint8_t* Image(int first) const { return image_.data() + static_cast<size_t>(first - 1) * WorkRecord::kSize; }
+  // The records changed since TakeChanged last ran: [first, last], or
+  // first == 0 when none.
+  void TakeChanged(int& first, int& last) {
+    first = changed_first_;
+    last = changed_last_;
+    changed_first_ = changed_last_ = 0;
   }
-  void Write(int record, const WorkRecord& m) override {
-    if (record >= 1 && record <= Size()) marks_[record - 1] = m;
-  }
-  int Add() override {
-    marks_.emplace_back();
-    return Size();
-  }
-  int Size() const { return static_cast<int>(marks_.size()); }
 
  private:
-  std::vector<WorkRecord> marks_;
+  uint8_t* MutableRow(int empire) { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
+  void MarkChanged(int record) {
+    if (changed_first_ == 0 || record < changed_first_) changed_first_ = record;
+    if (record > changed_last_) changed_last_ = record;
+  }
+  std::vector<uint8_t> rows_;   // kEmpires rows of stride_ bytes; [0] unused
+  std::vector<uint8_t> image_;  // Size() records of WorkRecord::kSize bytes
+  int size_ = 0;
+  int stride_ = 1;
+  int changed_first_ = 0;
+  int changed_last_ = 0;
+};
+
+inline void SeenMarks::Reset(int records) {
+  size_ = records < 0 ? 0 : records;
+  stride_ = size_ + 1;
+  rows_.assign(static_cast<size_t>(kEmpires) * stride_, 0);
+  image_.assign(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
+  changed_first_ = changed_last_ = 0;
+}
+
+inline WorkRecord SeenMarks::Read(int record) const {
+  WorkRecord marks;
+  if (record < 1 || record > size_) return marks;
+  const uint8_t* bytes = Image(record);
+  for (int e = 1; e <= kEmpires; ++e) marks.seen_by[e] = bytes[e - 1];
+  return marks;
+}
+
+inline void SeenMarks::Write(int record, const WorkRecord& marks) {
+  if (record < 1 || record > size_) return;
+  uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
+  for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = bytes[e - 1] = marks.seen_by[e];
+  MarkChanged(record);
+}
+
+inline void SeenMarks::Clear(int record) {
+  if (record < 1 || record > size_) return;
+  uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
+  // Most objects that move are known to nobody: their rows need no visit.
+  static_assert(WorkRecord::kSize == 25);
+  uint64_t words[3];
+  std::memcpy(words, bytes, sizeof words);
+  if ((words[0] | words[1] | words[2] | bytes[24]) != 0) {
+    std::fill_n(bytes, WorkRecord::kSize, uint8_t{0});
+    for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = 0;
+  }
+  MarkChanged(record);
+}
+
+inline int SeenMarks::Add() {
+  if (size_ + 1 >= stride_) {
+    // Rows grow by doubling, so commissioning costs amortised constant time.
+    int stride = stride_ * 2 < 16 ? 16 : stride_ * 2;
+    std::vector<uint8_t> rows(static_cast<size_t>(kEmpires) * stride, 0);
+    for (int e = 0; e < kEmpires; ++e)
+      std::copy_n(rows_.begin() + static_cast<ptrdiff_t>(e) * stride_, size_ + 1,
+                  rows.begin() + static_cast<ptrdiff_t>(e) * stride);
+    rows_.swap(rows);
+    stride_ = stride;
+  }
+  ++size_;
+  for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[size_] = 0;
+  image_.resize(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
+  MarkChanged(size_);
+  return size_;
+}
+
+// Marks held in memory only (tests and benchmarks).
+class MemorySeenMarks : public SeenMarks {
+ public:
+  explicit MemorySeenMarks(int records = 0) : SeenMarks(records) {}
 };
 
 class NullConsole : public MaintConsole {

@@ -10,17 +10,13 @@
 namespace va {
 
 uint8_t SightingMark(RulesContext& ctx, int entry, int empire) {
-  if (empire < 1 || empire > 25) return kUnseen;
   return ctx.seen.Mark(ctx.game.work[entry].seen_record, empire);
 }
 
 void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value) {
-  if (empire < 1 || empire > 25) return;
   int record = ctx.game.work[entry].seen_record;
-  WorkRecord marks = ctx.seen.Read(record);
-  if (marks.seen_by[empire] >= value) return;
-  marks.seen_by[empire] = value;
-  ctx.seen.Write(record, marks);
+  if (ctx.seen.Mark(record, empire) >= value) return;
+  ctx.seen.SetMark(record, empire, value);
 }
 
 std::string SizeClassesText(const FleetRecord& f) {
@@ -151,12 +147,17 @@ bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {
   GameState& g = ctx.game;
   const FleetRecord& f = g.FleetOf(g.work[mover]);
   const FleetRecord& o = g.FleetOf(g.work[other]);
-  int owner = f.owner;
-  uint8_t m = SightingMark(ctx, other, owner);
+  uint8_t m = SightingMark(ctx, other, f.owner);
   bool intercepts = FleetIntercepts(f);
   if (!intercepts && m > kIdentified) return false;
   if (!ctx.rng.PercentTest(FleetVisibility(o) * FleetWatchfulness(f) + 10.0 * m)) return false;
+  return FleetSightsFleet(ctx, mover, other, m, intercepts);
+}
 
+bool FleetSightsFleet(RulesContext& ctx, int mover, int other, uint8_t m, bool intercepts) {
+  GameState& g = ctx.game;
+  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  int owner = f.owner;
   EncounterDecision d;
   if (Scouting(f)) {
     if (m >= kIdentified) return false;
@@ -180,12 +181,17 @@ bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {
 bool FleetMeetsStarbase(RulesContext& ctx, int mover, int base_entry) {
   GameState& g = ctx.game;
   const FleetRecord& f = g.FleetOf(g.work[mover]);
-  int owner = f.owner;
-  uint8_t m = SightingMark(ctx, base_entry, owner);
+  uint8_t m = SightingMark(ctx, base_entry, f.owner);
   bool intercepts = FleetIntercepts(f);
   if (!intercepts && m != kUnseen) return false;
   if (!ctx.rng.PercentTest(StarbaseVisibility() * FleetWatchfulness(f) + 10.0 * m)) return false;
+  return FleetSightsStarbase(ctx, mover, base_entry, m, intercepts);
+}
 
+bool FleetSightsStarbase(RulesContext& ctx, int mover, int base_entry, uint8_t m, bool intercepts) {
+  GameState& g = ctx.game;
+  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  int owner = f.owner;
   EncounterDecision d;
   if (Scouting(f) && m <= kSighted) {
     d = BaseIdentificationReport(ctx, mover, base_entry, m);
@@ -207,12 +213,19 @@ bool FleetMeetsStarbase(RulesContext& ctx, int mover, int base_entry) {
 void StarbaseWatches(RulesContext& ctx, int base_entry, int other) {
   GameState& g = ctx.game;
   const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
-  int owner = b.owner;
-  uint8_t m = SightingMark(ctx, other, owner);
+  uint8_t m = SightingMark(ctx, other, b.owner);
   if (m > kSighted) return;
   const WorkEntry& o = g.work[other];
   double visibility = o.kind == WorkKind::kFleet ? FleetVisibility(g.FleetOf(o)) : StarbaseVisibility();
   if (!ctx.rng.PercentTest(visibility * StarbaseWatchfulness(b) + 10.0 * m)) return;
+  StarbaseIdentifies(ctx, base_entry, other, m);
+}
+
+void StarbaseIdentifies(RulesContext& ctx, int base_entry, int other, uint8_t m) {
+  GameState& g = ctx.game;
+  const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
+  int owner = b.owner;
+  const WorkEntry& o = g.work[other];
   RaiseSightingMark(ctx, other, owner, kIdentified);
   if (SkipReportFor(ctx, owner)) return;
 

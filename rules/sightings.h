@@ -31,4 +31,11 @@ bool FleetMeetsStarbase(RulesContext& ctx, int mover, int base_entry);
 // A starbase at its post watches a foreign fleet or starbase.
 void StarbaseWatches(RulesContext& ctx, int base_entry, int other);
 
+// The same three after the observer's draw succeeded, `m` being the mark it
+// held before (and `intercepts` whether the fleet pursues contacts): the
+// contact step makes the draws itself from the place's compact list.
+bool FleetSightsFleet(RulesContext& ctx, int mover, int other, uint8_t m, bool intercepts);
+bool FleetSightsStarbase(RulesContext& ctx, int mover, int base_entry, uint8_t m, bool intercepts);
+void StarbaseIdentifies(RulesContext& ctx, int base_entry, int other, uint8_t m);
+
 }  // namespace va
