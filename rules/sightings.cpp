@@ -1,6 +1,6 @@
 #include "rules/sightings.h"
 
-#include <vector>
+#include <string_view>
 
 #include "gamedb/vocabulary.h"
 #include "rules/battle.h"
@@ -19,20 +19,43 @@ void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value) 
   ctx.seen.SetMark(record, empire, value);
 }
 
-std::string SizeClassesText(const FleetRecord& f) {
-  int large = f.battleships + f.etacs;
-  int medium = f.cruisers + f.empty_transports + f.loaded_transports;
-  int small = f.destroyers + f.scouts;
-  std::vector<std::string> items;
-  if (large) items.push_back(std::to_string(large) + " large");
-  if (medium) items.push_back(std::to_string(medium) + " medium");
-  if (small) items.push_back(std::to_string(small) + " small");
-  switch (items.size()) {
-    case 0: return "0";
-    case 1: return items[0];
-    case 2: return items[0] + " and " + items[1];
-    default: return items[0] + ", " + items[1] + ", and " + items[2];
+namespace {
+
+// The size classes go into a report piece by piece; SizeClassesText builds
+// the same words into a string.
+struct StringText {
+  std::string& out;
+  void Append(std::string_view text) { out.append(text); }
+  void AppendNumber(long long n) { AppendDecimal(out, n); }
+};
+
+template <class Text>
+void AppendSizeClasses(Text& text, const FleetRecord& f) {
+  const int counts[3] = {f.battleships + f.etacs, f.cruisers + f.empty_transports + f.loaded_transports,
+                         f.destroyers + f.scouts};
+  static constexpr const char* kWords[3] = {" large", " medium", " small"};
+  int present = (counts[0] != 0) + (counts[1] != 0) + (counts[2] != 0);
+  if (present == 0) {
+    text.Append("0");
+    return;
   }
+  int written = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (counts[i] == 0) continue;
+    if (written > 0) text.Append(present == 2 ? " and " : written == 1 ? ", " : ", and ");
+    text.AppendNumber(counts[i]);
+    text.Append(kWords[i]);
+    ++written;
+  }
+}
+
+}  // namespace
+
+std::string SizeClassesText(const FleetRecord& f) {
+  std::string out;
+  StringText text{out};
+  AppendSizeClasses(text, f);
+  return out;
 }
 
 std::string FleetDesignation(int entry) { return "FS-" + std::to_string(entry + 1); }
@@ -48,11 +71,61 @@ bool SkipReportFor(RulesContext& ctx, int empire) {
   return true;
 }
 
-std::string EmpireOf(RulesContext& ctx, int empire) { return EmpireNameText(ctx.game.Empire(empire), empire); }
+void AppendEmpireOf(RulesContext& ctx, int empire) {
+  ReportComposer& r = ctx.report;
+  r.Append("\"");
+  r.Append(ctx.game.Empire(empire).empire_name);
+  r.Append("\", (Empire #");
+  r.AppendNumber(empire);
+  r.Append(")");
+}
 
-std::string AlienFleetText(RulesContext& ctx, const FleetRecord& o) {
-  return "the " + Ordinal(o.fleet_id) + " Fleet of " + EmpireOf(ctx, o.owner) + ". Their fleet contains " +
-         SizeClassesText(o) + " vessel(s) of unknown type. ";
+// "System(x,y" or "Sector(x,y"
+void AppendPlaceOpen(ReportComposer& r, int x, int y, double z) {
+  r.Append(PlaceWord(z));
+  r.AppendNumber(x);
+  r.Append(",");
+  r.AppendNumber(y);
+}
+
+void AppendDesignation(ReportComposer& r, const char* prefix, int entry) {
+  r.Append(prefix);
+  r.AppendNumber(entry + 1);
+}
+
+void AppendAlienFleet(RulesContext& ctx, const FleetRecord& o) {
+  ReportComposer& r = ctx.report;
+  r.Append("the ");
+  r.AppendOrdinal(o.fleet_id);
+  r.Append(" Fleet of ");
+  AppendEmpireOf(ctx, o.owner);
+  r.Append(". Their fleet contains ");
+  AppendSizeClasses(r, o);
+  r.Append(" vessel(s) of unknown type. ");
+}
+
+// "We have identified previously reported [starbase ]sighting XS-n as " or
+// "We have located and identified <alien> in <place>). It is "
+void AppendIdentified(ReportComposer& r, bool sighted, const char* previously, const char* prefix, int entry,
+                      const char* located, int x, int y, double z) {
+  if (sighted) {
+    r.Append(previously);
+    AppendDesignation(r, prefix, entry);
+    r.Append(" as ");
+  } else {
+    r.Append(located);
+    AppendPlaceOpen(r, x, y, z);
+    r.Append("). It is ");
+  }
+}
+
+void AppendStarbaseOf(RulesContext& ctx, const StarbaseRecord& b) {
+  ReportComposer& r = ctx.report;
+  r.Append("Starbase ");
+  r.AppendNumber(b.base_id);
+  r.Append(" of ");
+  AppendEmpireOf(ctx, b.owner);
+  r.Append(". ");
 }
 
 void FleetSightingReport(RulesContext& ctx, int mover, int other, bool closing) {
@@ -62,11 +135,24 @@ void FleetSightingReport(RulesContext& ctx, int mover, int other, bool closing) 
   if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
   ctx.report.FleetHeading(f);
-  ctx.report.Append("Sensor contact shows an alien fleet in " + PlaceOpen(o.x, o.y, o.z) + ") traveling at " +
-                    (o.speed > 0 ? "a translight speed of " + std::to_string(o.speed) + ". " : "sublight speed. "));
-  ctx.report.Append(closing ? "Closing to check it out..."
-                            : "We are designating this sighting as " + FleetDesignation(other) +
-                                  " until identified and are notifying all other fleets in the area.");
+  ReportComposer& r = ctx.report;
+  r.Append("Sensor contact shows an alien fleet in ");
+  AppendPlaceOpen(r, o.x, o.y, o.z);
+  r.Append(") traveling at ");
+  if (o.speed > 0) {
+    r.Append("a translight speed of ");
+    r.AppendNumber(o.speed);
+    r.Append(". ");
+  } else {
+    r.Append("sublight speed. ");
+  }
+  if (closing) {
+    r.Append("Closing to check it out...");
+  } else {
+    r.Append("We are designating this sighting as ");
+    AppendDesignation(r, "FS-", other);
+    r.Append(" until identified and are notifying all other fleets in the area.");
+  }
   ctx.report.EndOfTransmission();
   ctx.Deliver(f.owner);
 }
@@ -85,10 +171,9 @@ EncounterDecision FleetIdentificationReport(RulesContext& ctx, int mover, int ot
   }
   ctx.report.Start();
   ctx.report.FleetHeading(f);
-  ctx.report.Append(mark == kSighted ? "We have identified previously reported sighting " + FleetDesignation(other) + " as "
-                                     : "We have located and identified the alien fleet in " + PlaceOpen(o.x, o.y, o.z) +
-                                           "). It is ");
-  ctx.report.Append(AlienFleetText(ctx, o));
+  AppendIdentified(ctx.report, mark == kSighted, "We have identified previously reported sighting ", "FS-", other,
+                   "We have located and identified the alien fleet in ", o.x, o.y, o.z);
+  AppendAlienFleet(ctx, o);
   RaiseSightingMark(ctx, other, owner, kIdentified);
   EncounterDecision d = DecideAboutFleet(ctx, mover, other, kDecisionReported);
   ctx.report.EndOfTransmission();
@@ -103,13 +188,20 @@ void BaseSightingReport(RulesContext& ctx, int mover, int base_entry, bool closi
   if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
   ctx.report.FleetHeading(f);
-  ctx.report.Append("Sensor contact shows an alien starbase in " + PlaceOpen(b.x, b.y, b.z) + ") " +
-                    (b.in_transit     ? "that is apparently being towed to a new location. "
-                     : InSystem(b.z) ? "that seems to be guarding the world within. "
-                                      : "that seems to be performing surveilance. "));
-  ctx.report.Append(closing ? "We are closing to obtain a positive identification..."
-                            : "We are designating this starbase sighting as " + BaseDesignation(base_entry) +
-                                  " until identified and are notifying all other fleets in the area.");
+  ReportComposer& r = ctx.report;
+  r.Append("Sensor contact shows an alien starbase in ");
+  AppendPlaceOpen(r, b.x, b.y, b.z);
+  r.Append(") ");
+  r.Append(b.in_transit     ? "that is apparently being towed to a new location. "
+           : InSystem(b.z) ? "that seems to be guarding the world within. "
+                            : "that seems to be performing surveilance. ");
+  if (closing) {
+    r.Append("We are closing to obtain a positive identification...");
+  } else {
+    r.Append("We are designating this starbase sighting as ");
+    AppendDesignation(r, "BS-", base_entry);
+    r.Append(" until identified and are notifying all other fleets in the area.");
+  }
   ctx.report.EndOfTransmission();
   ctx.Deliver(f.owner);
 }
@@ -127,11 +219,9 @@ EncounterDecision BaseIdentificationReport(RulesContext& ctx, int mover, int bas
   }
   ctx.report.Start();
   ctx.report.FleetHeading(f);
-  ctx.report.Append(mark == kSighted ? "We have identified previously reported starbase sighting " +
-                                           BaseDesignation(base_entry) + " as "
-                                     : "We have located and identified the alien starbase in " +
-                                           PlaceOpen(b.x, b.y, b.z) + "). It is ");
-  ctx.report.Append("Starbase " + std::to_string(b.base_id) + " of " + EmpireOf(ctx, b.owner) + ". ");
+  AppendIdentified(ctx.report, mark == kSighted, "We have identified previously reported starbase sighting ", "BS-",
+                   base_entry, "We have located and identified the alien starbase in ", b.x, b.y, b.z);
+  AppendStarbaseOf(ctx, b);
   RaiseSightingMark(ctx, base_entry, owner, kIdentified);
   EncounterDecision d = DecideAboutStarbase(ctx, mover, base_entry, kDecisionReported);
   ctx.report.EndOfTransmission();
@@ -235,27 +325,28 @@ void StarbaseIdentifies(RulesContext& ctx, int base_entry, int other, uint8_t m)
   ctx.report.StarbaseHeading(b);
   if (o.kind == WorkKind::kFleet) {
     const FleetRecord& f = g.FleetOf(o);
-    ctx.report.Append(m == kSighted ? "We have identified previously reported sighting " + FleetDesignation(other) + " as "
-                                    : "We have located and identified an alien fleet in " + PlaceOpen(f.x, f.y, f.z) +
-                                          "). It is ");
-    ctx.report.Append(AlienFleetText(ctx, f));
+    AppendIdentified(ctx.report, m == kSighted, "We have identified previously reported sighting ", "FS-", other,
+                     "We have located and identified an alien fleet in ", f.x, f.y, f.z);
+    AppendAlienFleet(ctx, f);
     int world_no = g.PlanetAt(f.x, f.y);
     bool our_world = world_no && g.Planet(world_no).owner == owner;
     bool headed_here = InSystem(f.z) || (f.x == f.target_x && f.y == f.target_y && f.target_z >= 1 &&
                                          (f.mission == 6 || f.mission == 7 || f.mission == 8));
     if (enemy)
       ctx.report.Append(alert);
-    else if (headed_here && our_world)
-      ctx.report.Append("The aliens appear to be headed at our planet " + g.Planet(world_no).name + "! " + alert);
+    else if (headed_here && our_world) {
+      ctx.report.Append("The aliens appear to be headed at our planet ");
+      ctx.report.Append(g.Planet(world_no).name);
+      ctx.report.Append("! ");
+      ctx.report.Append(alert);
+    }
     else
       ctx.report.Append("Continuing with scanning assignment...");
   } else {
     const StarbaseRecord& ob = g.BaseOf(o);
-    ctx.report.Append(m == kSighted ? "We have identified previously reported starbase sighting " +
-                                          BaseDesignation(other) + " as "
-                                    : "We have located and identified an alien starbase in " +
-                                          PlaceOpen(ob.x, ob.y, ob.z) + "). It is ");
-    ctx.report.Append("Starbase " + std::to_string(ob.base_id) + " of " + EmpireOf(ctx, ob.owner) + ". ");
+    AppendIdentified(ctx.report, m == kSighted, "We have identified previously reported starbase sighting ", "BS-",
+                     other, "We have located and identified an alien starbase in ", ob.x, ob.y, ob.z);
+    AppendStarbaseOf(ctx, ob);
     ctx.report.Append(enemy ? alert : "Continuing with scanning assignment...");
   }
   ctx.report.EndOfTransmission();

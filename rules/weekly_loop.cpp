@@ -44,18 +44,25 @@ namespace {
   __builtin_prefetch(p + 63);
 }
 
+// Almost every step leaves a freshly started report behind (a delivery
+// starts the next one), so the composer is restarted only when it holds
+// something or is still discarding.
+[[gnu::always_inline]] inline void StartReport(ReportComposer& report) {
+  if (report.discarding() || !report.lines().empty() || !report.paragraph().empty()) report.Start();
+}
+
 void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
   GameState& game = ctx.game;
   MoveObject(ctx, i, &escorts);
   if (game.work[i].alive) ResolveContacts(ctx, i);
-  ctx.report.Start();
+  StartReport(ctx.report);
   if (game.work[i].alive) {
     if (game.work[i].kind == WorkKind::kFleet)
       FleetMissionStep(ctx, directory, i);
     else if (game.work[i].kind == WorkKind::kStarbase)
       StarbaseAssignmentStep(ctx, i);
   }
-  ctx.report.Start();
+  StartReport(ctx.report);
 }
 
 }  // namespace
