@@ -1,5 +1,7 @@
 #include "maint/work_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "gamedb/file_names.h"
@@ -9,9 +11,24 @@ namespace va {
 bool WorkFile::Create(int records) {
   out_.Show("Creating main work file...");
   Reset(records);
-  std::vector<uint8_t> zeros(static_cast<size_t>(Size()) * WorkRecord::kSize, 0);
-  if (!ctx_.dir.ReplaceAll(kWorkFile, zeros)) return false;
+  file_.Close();
+  // A file left by a killed run goes first, so the new one starts empty.
+  if (ctx_.dir.Exists(kWorkFile)) {
+    if (!ctx_.dir.Remove(kWorkFile)) return false;
+    ctx_.FileChanged();
+  }
+  file_ = ctx_.dir.OpenForUpdate(kWorkFile);
+  if (!file_.is_open()) return false;
+  const int64_t bytes = static_cast<int64_t>(Size()) * WorkRecord::kSize;
+  // Writing the last byte sizes the file; the bytes before it read as zeros.
+  const uint8_t zero = 0;
+  if ((bytes > 0 && !file_.WriteAt(bytes - 1, std::span<const uint8_t>(&zero, 1))) || file_.Size() != bytes) {
+    file_.Close();
+    ctx_.dir.Remove(kWorkFile);
+    return false;
+  }
   ctx_.FileChanged();
+  written_.assign(static_cast<size_t>(bytes), 0);
   open_ = true;
   return true;
 }
@@ -25,7 +42,27 @@ void WorkFile::CloseAndDelete() {
 void WorkFile::Discard() {
   if (!open_) return;
   open_ = false;
+  file_.Close();
+  written_.clear();
   if (ctx_.dir.Remove(kWorkFile)) ctx_.FileChanged();
+}
+
+bool WorkFile::Differs(int record) const {
+  const size_t at = static_cast<size_t>(record - 1) * WorkRecord::kSize;
+  // Records added since the last write extend the file.
+  if (at + WorkRecord::kSize > written_.size()) return true;
+  return std::memcmp(Image(record), written_.data() + at, WorkRecord::kSize) != 0;
+}
+
+bool WorkFile::WriteRecords(int first, int last) {
+  const size_t at = static_cast<size_t>(first - 1) * WorkRecord::kSize;
+  const size_t length = static_cast<size_t>(last - first + 1) * WorkRecord::kSize;
+  std::span<const uint8_t> bytes(Image(first), length);
+  if (!file_.WriteAt(static_cast<int64_t>(at), bytes)) return false;
+  if (written_.size() < at + length) written_.resize(at + length, 0);
+  std::copy(bytes.begin(), bytes.end(), written_.begin() + static_cast<ptrdiff_t>(at));
+  ctx_.FileChanged();
+  return true;
 }
 
 void WorkFile::Flush() {
@@ -33,12 +70,21 @@ void WorkFile::Flush() {
   int first = 0, last = 0;
   TakeChanged(first, last);
   if (first == 0) return;
-  std::span<const uint8_t> bytes(Image(first), static_cast<size_t>(last - first + 1) * WorkRecord::kSize);
-  const int64_t offset = static_cast<int64_t>(first - 1) * WorkRecord::kSize;
-  if (ctx_.dir.WriteAt(kWorkFile, offset, bytes)) {
-    ctx_.FileChanged();
-    return;
+  // Most records marked changed hold what they held (a move clears marks
+  // nobody had set): only the runs that really differ are written.
+  bool ok = true;
+  int run_first = 0, run_last = 0;
+  for (int r = first; r <= last; ++r) {
+    if (!Differs(r)) continue;
+    if (run_first != 0 && r - run_last - 1 >= kMergeGap) {
+      ok = WriteRecords(run_first, run_last) && ok;
+      run_first = 0;
+    }
+    if (run_first == 0) run_first = r;
+    run_last = r;
   }
+  if (run_first != 0) ok = WriteRecords(run_first, run_last) && ok;
+  if (ok) return;
   // The marks in memory are the ones the run reads, so the run goes on.
   if (!write_error_reported_) out_.ShowAndLog("I/O error writing file \"Main.Tem\"");
   write_error_reported_ = true;

@@ -1,20 +1,31 @@
 // The work file Main.Tem: one 25-byte WorkRecord of sighting marks per
-// work-list object. The marks are read from the table in memory; the records
-// changed since the last flush go to the file in one write (once a week), so
+// work-list object. The marks are read from the table in memory; once a week
+// the records whose bytes differ from what the file holds are written, so
 // that marking a sighting or a move costs no file operation of its own.
+//
+// The file is scratch for one run: nothing reads it after a crash (a killed
+// run is restored from the backups), so it is made and written without
+// fsyncs, and held open from its creation to its deletion.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "gamedb/text_records.h"
 #include "maint/maint_context.h"
 #include "maint/maint_output.h"
+#include "platform/game_dir.h"
 #include "rules/rules_context.h"
 
 namespace va {
 
 class WorkFile : public SeenMarks {
  public:
+  // Changed records closer than this many unchanged records go out in one
+  // write: rewriting a short stretch of unchanged bytes costs less than a
+  // second system call.
+  static constexpr int kMergeGap = 64;
+
   WorkFile(MaintContext& ctx, MaintOutput& out) : ctx_(ctx), out_(out) {}
 
   // "Creating main work file...": `records` all-zero records. False when the
@@ -28,8 +39,15 @@ class WorkFile : public SeenMarks {
   void Flush() override;
 
  private:
+  // Whether record r's bytes in memory differ from the file's.
+  bool Differs(int record) const;
+  bool WriteRecords(int first, int last);
+
   MaintContext& ctx_;
   MaintOutput& out_;
+  GameFile file_;
+  // The file's bytes as last written (its size is the file's size).
+  std::vector<uint8_t> written_;
   bool open_ = false;
   bool write_error_reported_ = false;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 #include <utility>
 
 #include "gamedb/file_names.h"
@@ -94,6 +97,109 @@ TEST(WorkFileTest, MarksTableGrowsAndTheFileHoldsEveryRecordAsWritten) {
     EXPECT_EQ(work.Mark(record, empire), 0) << record << "/" << empire;
   }
   EXPECT_EQ(work.Read(71).seen_by, WorkRecord{}.seen_by);
+  std::filesystem::remove_all(root);
+}
+
+// The file's bytes, record by record, as the marks in memory hold them.
+std::vector<uint8_t> ExpectedBytes(const WorkFile& work) {
+  std::vector<uint8_t> bytes;
+  for (int r = 1; r <= work.Size(); ++r) {
+    WorkRecord marks = work.Read(r);
+    for (int e = 1; e <= SeenMarks::kEmpires; ++e) bytes.push_back(marks.seen_by[e]);
+  }
+  return bytes;
+}
+
+TEST(WorkFileTest, AfterEachFlushTheFileHoldsExactlyTheMarksInMemory) {
+  constexpr int kRecords = 400;
+  constexpr int kFar = WorkFile::kMergeGap + 1;  // unchanged records between two runs
+  struct Case {
+    const char* name;
+    std::function<void(WorkFile&)> change;
+    int writes;  // file writes the flush makes
+  };
+  auto set = [](std::vector<std::pair<int, int>> marks) {
+    return [marks](WorkFile& work) {
+      for (auto [record, empire] : marks) work.SetMark(record, empire, static_cast<uint8_t>(1 + (record + empire) % 3));
+    };
+  };
+  const Case cases[] = {
+      {"nothing", [](WorkFile&) {}, 0},
+      {"one record", set({{7, 3}}), 1},
+      {"first and last record", set({{1, 1}, {kRecords, 25}}), 2},
+      {"adjacent records", set({{50, 2}, {51, 9}, {52, 25}, {53, 1}}), 1},
+      {"scattered within the gap", set({{100, 4}, {100 + WorkFile::kMergeGap, 5}}), 1},
+      {"scattered beyond the gap", set({{100, 4}, {100 + kFar + 1, 5}, {100 + 2 * (kFar + 1), 6}}), 3},
+      {"cleared records that held no marks", [](WorkFile& work) { work.Clear(20), work.Clear(300); }, 0},
+      {"a mark set and taken back", [](WorkFile& work) { work.SetMark(30, 2, 3), work.SetMark(30, 2, 0); }, 0},
+      {"a marked record cleared", [](WorkFile& work) { work.Clear(10); }, 1},
+      {"a marked record rewritten as it was", [](WorkFile& work) { work.Write(10, work.Read(10)); }, 0},
+      {"records added", [](WorkFile& work) { work.Add(), work.Add(); }, 1},
+      {"records added and one far back",
+       [](WorkFile& work) {
+         work.SetMark(5, 5, 1);
+         work.SetMark(work.Add(), 25, 2);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char pattern[] = "/tmp/workfile-XXXXXX";
+    std::string root = mkdtemp(pattern);
+    GameDir dir(root);
+    FakeClock clock;
+    Rng rng(1);
+    PlainScreen screen;
+    int changes = 0;
+    MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [&changes] { ++changes; }};
+    MaintOutput out(ctx);
+    WorkFile work(ctx, out);
+    ASSERT_TRUE(work.Create(kRecords));
+    // A first week's marks, already in the file.
+    work.SetMark(10, 1, 2);
+    work.SetMark(10, 25, 3);
+    work.SetMark(200, 12, 1);
+    work.Flush();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(dir.ReadAll(kWorkFile, bytes));
+    ASSERT_EQ(bytes, ExpectedBytes(work));
+
+    changes = 0;
+    c.change(work);
+    work.Flush();
+    EXPECT_EQ(changes, c.writes);
+    ASSERT_TRUE(dir.ReadAll(kWorkFile, bytes));
+    EXPECT_EQ(bytes, ExpectedBytes(work));
+    work.CloseAndDelete();
+    EXPECT_FALSE(dir.Exists(kWorkFile));
+    std::filesystem::remove_all(root);
+  }
+}
+
+TEST(WorkFileTest, CreateReplacesAFileLeftByAKilledRun) {
+  char pattern[] = "/tmp/workfile-XXXXXX";
+  std::string root = mkdtemp(pattern);
+  GameDir dir(root);
+  // Longer than the new file and full of marks, in another spelling.
+  std::ofstream(root + "/MAIN.TEM", std::ios::binary) << std::string(40 * 25, '\3');
+  ASSERT_EQ(dir.FindName(kWorkFile), "MAIN.TEM");
+  FakeClock clock;
+  Rng rng(1);
+  PlainScreen screen;
+  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [] {}};
+  MaintOutput out(ctx);
+  WorkFile work(ctx, out);
+  ASSERT_TRUE(work.Create(12));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(dir.ReadAll(kWorkFile, bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>(12 * 25, 0));
+  EXPECT_TRUE(dir.DuplicateSpellings().empty());
+  work.SetMark(12, 25, 1);
+  work.Flush();
+  ASSERT_TRUE(dir.ReadAll(kWorkFile, bytes));
+  EXPECT_EQ(bytes, ExpectedBytes(work));
+  work.Discard();
+  EXPECT_TRUE(dir.List().empty());
   std::filesystem::remove_all(root);
 }
 
