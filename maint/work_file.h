@@ -21,10 +21,10 @@ namespace va {
 
 class WorkFile : public SeenMarks {
  public:
-  // Changed records closer than this many unchanged records go out in one
-  // write: rewriting a short stretch of unchanged bytes costs less than a
-  // second system call.
-  static constexpr int kMergeGap = 64;
+  // Changed records closer than this many unchanged records (about a page)
+  // go out in one write: the scratch file is deleted within the run, so its
+  // bytes are copies into the page cache, cheaper than more system calls.
+  static constexpr int kMergeGap = 164;
 
   WorkFile(MaintContext& ctx, MaintOutput& out) : ctx_(ctx), out_(out) {}
 

@@ -111,7 +111,7 @@ std::vector<uint8_t> ExpectedBytes(const WorkFile& work) {
 }
 
 TEST(WorkFileTest, AfterEachFlushTheFileHoldsExactlyTheMarksInMemory) {
-  constexpr int kRecords = 400;
+  constexpr int kRecords = 1000;  // room for three runs more than a gap apart
   constexpr int kFar = WorkFile::kMergeGap + 1;  // unchanged records between two runs
   struct Case {
     const char* name;
