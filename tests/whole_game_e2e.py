@@ -4,8 +4,9 @@ several nodes at once (each door on a pseudo-terminal) join, name their
 empires and worlds, read and delete reports and messages, walk the command
 centers and quit, while vamaint plays years between calls and sometimes
 starts during one. Callers who rule an empire end their calls with a few
-orders (tax rate, armies built, enemies and neutrals, messages to other
-players). Afterwards every chain is whole (vadump exits 0); every save
+orders (tax rate, destroyers or armies built, the stardock's destroyers
+commissioned, a fleet sent to another player's world, enemies and
+neutrals, messages to other players). Afterwards every chain is whole (vadump exits 0); every save
 reached the disk with the orders it held, or the door refused it with a
 message; every message reached its addressee's mailbox; each caller was
 shown every report and message his empire held; calls neither make nor
@@ -281,15 +282,19 @@ class Caller(threading.Thread):
             self.answer(r"PLANET COMMAND[^\r\n]*-> ", "Q\r")
             self.orders.append((order, True))
         elif kind == "build":
-            # Armies (unit 9) on the current world, when it can pay for them.
+            # order[1] units of type order[2] (1 destroyers, 9 armies) on the
+            # current world, when it can pay for one.
+            _, count, unit = order
+            word = {1: "destroyers", 9: "armies"}[unit]
             self.child.send("P\r")
             self.answer(r"PLANET COMMAND[^\r\n]*-> ", "B\r")
             self.answer(r"BUILD COMMAND[^\r\n]*-> ", "I\r")
-            asked = self.child.expect([r"if done[^\r\n]*\(0 - (\d+)\)[^\r\n]*-> ", r"\(Press Return\)"], timeout=20)
+            asked = self.child.expect([r"if done[^\r\n]*-> ", r"\(Press Return\)"], timeout=20)
+            table = self.child.before
             self.seen += self.child.before + self.child.after
-            if asked == 0 and int(self.child.match.group(1)) >= 9:
-                self.child.send("9\r")
-                self.answer(r"How many new armies do you wish to build[^\r\n]*-> ", f"{order[1]}\r")
+            if asked == 0 and f"<{unit}> {word.capitalize()}" in table:
+                self.child.send(f"{unit}\r")
+                self.answer(rf"How many new {word} do you wish to build[^\r\n]*-> ", f"{count}\r")
                 self.orders.append((order, True))
                 if self.child.expect([r"if done[^\r\n]*-> ", r"BUILD COMMAND[^\r\n]*-> "], timeout=20) == 0:
                     self.seen += self.child.before + self.child.after
@@ -302,6 +307,30 @@ class Caller(threading.Thread):
                 self.child.send("0\r" if asked == 0 else "\r")
                 self.answer(r"BUILD COMMAND[^\r\n]*-> ", "Q\r")
             self.answer(r"PLANET COMMAND[^\r\n]*-> ", "Q\r")
+        elif kind == "commission":
+            # The destroyers in the current world's stardock, as a new fleet.
+            self.child.send("P\r")
+            self.answer(r"PLANET COMMAND[^\r\n]*-> ", "C\r")
+            start = len(self.seen)
+            asked_unit = False
+            for _ in range(30):
+                self.child.expect([r"-> ", r"\(Press Return\) "], timeout=20)
+                self.seen += self.child.before + self.child.after
+                line = self.seen.rsplit("\n", 1)[-1]
+                if "PLANET COMMAND" in line:
+                    break
+                if "COMMISSION COMMAND" in line:
+                    offered = "F>leet, commission" in self.seen[start:] and "Commissioning the" not in self.seen[start:]
+                    self.child.send("F\r" if offered and not asked_unit else "Q\r")
+                elif "Enter the unit" in line:
+                    self.child.send("0\r" if asked_unit or "<1>" not in self.seen[start:] else "1\r")
+                    asked_unit = True
+                else:
+                    self.child.send("\r")
+            else:
+                raise AssertionError("commissioning did not end")
+            self.orders.append((order, "Commissioning the" in self.seen[start:]))
+            self.child.send("Q\r")
         elif kind == "move":
             # Fleet `order[1]` to sector (order[2], order[3]) at its top speed.
             _, fleet, x, y = order
@@ -539,12 +568,14 @@ def plan_orders(rng, me, others, empire_name, tag, homes):
     empires that have joined, `homes` the sectors of their first worlds."""
     plan = []
     for n in range(rng.randint(1, 3)):
-        what = rng.choice(("tax", "enemy", "message", "message", "build", "build", "move"))
-        if what == "move":
+        what = rng.choice(("tax", "enemy", "message", "message", "build", "build", "move", "commission"))
+        if what == "commission":
+            plan.append(("commission",))
+        elif what == "move":
             if others:
                 plan.append(("move", rng.randint(1, 4), *homes[rng.choice(others)]))
         elif what == "build":
-            plan.append(("build", rng.randint(1, 3)))
+            plan.append(("build", rng.randint(1, 3), rng.choice((1, 9))))
         elif what == "tax":
             plan.append(("tax", rng.randint(20, 70)))
         elif what == "enemy":
@@ -554,7 +585,7 @@ def plan_orders(rng, me, others, empire_name, tag, homes):
     return plan
 
 
-def orders_reached(year, batch, ids, records, text):
+def orders_reached(year, batch, ids, before, records, text):
     """Every order a caller gave is in the files, or the door refused it with a message."""
     empires = file_records(records, "player.dat")
     messages = file_records(records, "messages.dat")
@@ -582,9 +613,14 @@ def orders_reached(year, batch, ids, records, text):
                 check(confirmed and flags[order[1] - 1] == ("1" if order[0] == "enemy" else "0"),
                       f"{what}; confirmed {confirmed}, enemy flags {flags}")
             elif order[0] == "build" and saved:
-                ordered = sum(int(p.get("build[1..10]", "0 " * 10).split()[8]) for p in file_records(records, "planets.dat")
-                              if p.get("owner") == str(k))
-                check(ordered >= order[1], f"{what}; its worlds have {ordered} armies on order")
+                ordered = sum(int(p.get("build[1..10]", "0 " * 10).split()[order[2] - 1])
+                              for p in file_records(records, "planets.dat") if p.get("owner") == str(k))
+                check(ordered >= order[1], f"{what}; its worlds have {ordered} of them on order")
+            elif order[0] == "commission" and saved and confirmed:
+                docked = [sum(int(p.get("stardock[1..8]", "0 " * 8).split()[0])
+                              for p in file_records(r, "planets.dat") if p.get("owner") == str(k))
+                          for r in (before, records)]
+                check(docked[1] < docked[0], f"{what}; its stardocks held {docked[0]} destroyers, now {docked[1]}")
             elif order[0] == "move" and saved and confirmed and final[("move", order[1])][0] is order:
                 mine = [f for f in file_records(records, "fleets.dat")
                         if f.get("owner") == str(k) and f.get("fleet_id") == str(order[1])]
@@ -684,7 +720,7 @@ def play_game(years, calls_per_year, seed):
             if not during:
                 # Calls neither build nor lose ships: the fleets hold what they held.
                 check(units_of(before) == units_of(records), f"year {year}: ships changed during the calls")
-                orders_reached(year, batch, ids, records, text)
+                orders_reached(year, batch, ids, before, records, text)
                 mail_shown(year, batch, ids, boxes)
                 game_year = int(re.search(r"year: (\d+)", run("vadump", game, "ascendra.dat", cwd=game)[1])[1])
                 run("vamaint", "/I", cwd=game, ok_codes=(0,))
