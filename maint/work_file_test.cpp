@@ -10,6 +10,7 @@
 
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace va {
 namespace {
@@ -18,17 +19,25 @@ struct PlainScreen : MaintScreen {
   void Line(std::string_view) override {}
 };
 
-TEST(WorkFileTest, MarksAreReadAtOnceAndReachTheFileInOneWriteAtTheFlush) {
-  char pattern[] = "/tmp/workfile-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  GameDir dir(root);
+// A work file in a temporary game directory; `changes` counts the file
+// changes the run reports.
+struct Rig {
+  test::TempDir tmp;
+  GameDir dir{tmp.path()};
   FakeClock clock;
-  Rng rng(1);
+  Rng rng{1};
   PlainScreen screen;
   int changes = 0;
-  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [&changes] { ++changes; }};
-  MaintOutput out(ctx);
-  WorkFile work(ctx, out);
+  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [this] { ++changes; }};
+  MaintOutput out{ctx};
+  WorkFile work{ctx, out};
+};
+
+TEST(WorkFileTest, MarksAreReadAtOnceAndReachTheFileInOneWriteAtTheFlush) {
+  Rig rig;
+  GameDir& dir = rig.dir;
+  int& changes = rig.changes;
+  WorkFile& work = rig.work;
   ASSERT_TRUE(work.Create(4));
   EXPECT_EQ(dir.Size(kWorkFile), 4 * 25);
   changes = 0;
@@ -51,19 +60,12 @@ TEST(WorkFileTest, MarksAreReadAtOnceAndReachTheFileInOneWriteAtTheFlush) {
   EXPECT_EQ(back.seen_by[3], 2);
   work.Flush();  // nothing changed since
   EXPECT_EQ(changes, 1);
-  std::filesystem::remove_all(root);
 }
 
 TEST(WorkFileTest, MarksTableGrowsAndTheFileHoldsEveryRecordAsWritten) {
-  char pattern[] = "/tmp/workfile-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  GameDir dir(root);
-  FakeClock clock;
-  Rng rng(1);
-  PlainScreen screen;
-  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [] {}};
-  MaintOutput out(ctx);
-  WorkFile work(ctx, out);
+  Rig rig;
+  GameDir& dir = rig.dir;
+  WorkFile& work = rig.work;
   ASSERT_TRUE(work.Create(3));
   // Marks set before and across several growths of the table must stay
   // with their records.
@@ -97,7 +99,6 @@ TEST(WorkFileTest, MarksTableGrowsAndTheFileHoldsEveryRecordAsWritten) {
     EXPECT_EQ(work.Mark(record, empire), 0) << record << "/" << empire;
   }
   EXPECT_EQ(work.Read(71).seen_by, WorkRecord{}.seen_by);
-  std::filesystem::remove_all(root);
 }
 
 // The file's bytes, record by record, as the marks in memory hold them.
@@ -144,16 +145,10 @@ TEST(WorkFileTest, AfterEachFlushTheFileHoldsExactlyTheMarksInMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    char pattern[] = "/tmp/workfile-XXXXXX";
-    std::string root = mkdtemp(pattern);
-    GameDir dir(root);
-    FakeClock clock;
-    Rng rng(1);
-    PlainScreen screen;
-    int changes = 0;
-    MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [&changes] { ++changes; }};
-    MaintOutput out(ctx);
-    WorkFile work(ctx, out);
+    Rig rig;
+    GameDir& dir = rig.dir;
+    int& changes = rig.changes;
+    WorkFile& work = rig.work;
     ASSERT_TRUE(work.Create(kRecords));
     // A first week's marks, already in the file.
     work.SetMark(10, 1, 2);
@@ -172,23 +167,16 @@ TEST(WorkFileTest, AfterEachFlushTheFileHoldsExactlyTheMarksInMemory) {
     EXPECT_EQ(bytes, ExpectedBytes(work));
     work.CloseAndDelete();
     EXPECT_FALSE(dir.Exists(kWorkFile));
-    std::filesystem::remove_all(root);
-  }
+    }
 }
 
 TEST(WorkFileTest, CreateReplacesAFileLeftByAKilledRun) {
-  char pattern[] = "/tmp/workfile-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  GameDir dir(root);
+  Rig rig;
+  GameDir& dir = rig.dir;
+  WorkFile& work = rig.work;
   // Longer than the new file and full of marks, in another spelling.
-  std::ofstream(root + "/MAIN.TEM", std::ios::binary) << std::string(40 * 25, '\3');
+  std::ofstream(rig.tmp.path() + "/MAIN.TEM", std::ios::binary) << std::string(40 * 25, '\3');
   ASSERT_EQ(dir.FindName(kWorkFile), "MAIN.TEM");
-  FakeClock clock;
-  Rng rng(1);
-  PlainScreen screen;
-  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, [] {}};
-  MaintOutput out(ctx);
-  WorkFile work(ctx, out);
   ASSERT_TRUE(work.Create(12));
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(dir.ReadAll(kWorkFile, bytes));
@@ -200,7 +188,6 @@ TEST(WorkFileTest, CreateReplacesAFileLeftByAKilledRun) {
   EXPECT_EQ(bytes, ExpectedBytes(work));
   work.Discard();
   EXPECT_TRUE(dir.List().empty());
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/encounter.h"
+#include "rules/report_pieces.h"
 #include "rules/friendly_world.h"
 #include "rules/movement.h"
 
@@ -70,24 +71,6 @@ void PutShipList(Out& out, const UnitCounts& c, int base_id) {
     out.AppendNumber(base_id);
     out.Append(". ");
   }
-}
-
-// "\"name\", (Empire #n)"
-void PutEmpire(RulesContext& ctx, int empire) {
-  ReportComposer& r = ctx.report;
-  r.Append("\"");
-  r.Append(ctx.game.Empire(empire).empire_name);
-  r.Append("\", (Empire #");
-  r.AppendNumber(empire);
-  r.Append(")");
-}
-
-// "System(x,y" or "Sector(x,y"
-void PutPlace(ReportComposer& r, int x, int y, double z) {
-  r.Append(PlaceWord(z));
-  r.AppendNumber(x);
-  r.Append(",");
-  r.AppendNumber(y);
 }
 
 // "the 3rd Fleet"
@@ -165,7 +148,7 @@ void PutSide1Target(RulesContext& ctx, const BattleParty& they) {
     PutFleetName(r, they.fleet_id);
   }
   r.Append(" of ");
-  PutEmpire(ctx, they.owner);
+  AppendEmpireName(ctx, they.owner);
 }
 
 void Side1Opening(RulesContext& ctx, const BattleRecord& b) {
@@ -186,7 +169,7 @@ void Side1Opening(RulesContext& ctx, const BattleRecord& b) {
     r.Append(" shortly after it intercepted ");
     PutSide1Target(ctx, they);
     r.Append(" in ");
-    PutPlace(r, b.x, b.y, b.z);
+    AppendPlaceOpen(r, b.x, b.y, b.z);
     r.Append("). Records show ");
     PutFleetName(r, we.fleet_id);
     r.Append(" was composed of ");
@@ -199,9 +182,9 @@ void PutAttacker(RulesContext& ctx, const BattleRecord& b, const BattleParty& th
   ReportComposer& r = ctx.report;
   r.AppendOrdinal(they.fleet_id);
   r.Append(" Fleet of ");
-  PutEmpire(ctx, they.owner);
+  AppendEmpireName(ctx, they.owner);
   r.Append(" in ");
-  PutPlace(r, b.x, b.y, b.z);
+  AppendPlaceOpen(r, b.x, b.y, b.z);
   r.Append("). ");
 }
 

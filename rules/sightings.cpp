@@ -5,6 +5,7 @@
 #include "gamedb/vocabulary.h"
 #include "rules/battle.h"
 #include "rules/encounter.h"
+#include "rules/report_pieces.h"
 #include "rules/visibility.h"
 
 namespace va {
@@ -71,23 +72,6 @@ bool SkipReportFor(RulesContext& ctx, int empire) {
   return true;
 }
 
-void AppendEmpireOf(RulesContext& ctx, int empire) {
-  ReportComposer& r = ctx.report;
-  r.Append("\"");
-  r.Append(ctx.game.Empire(empire).empire_name);
-  r.Append("\", (Empire #");
-  r.AppendNumber(empire);
-  r.Append(")");
-}
-
-// "System(x,y" or "Sector(x,y"
-void AppendPlaceOpen(ReportComposer& r, int x, int y, double z) {
-  r.Append(PlaceWord(z));
-  r.AppendNumber(x);
-  r.Append(",");
-  r.AppendNumber(y);
-}
-
 void AppendDesignation(ReportComposer& r, const char* prefix, int entry) {
   r.Append(prefix);
   r.AppendNumber(entry + 1);
@@ -98,7 +82,7 @@ void AppendAlienFleet(RulesContext& ctx, const FleetRecord& o) {
   r.Append("the ");
   r.AppendOrdinal(o.fleet_id);
   r.Append(" Fleet of ");
-  AppendEmpireOf(ctx, o.owner);
+  AppendEmpireName(ctx, o.owner);
   r.Append(". Their fleet contains ");
   AppendSizeClasses(r, o);
   r.Append(" vessel(s) of unknown type. ");
@@ -124,7 +108,7 @@ void AppendStarbaseOf(RulesContext& ctx, const StarbaseRecord& b) {
   r.Append("Starbase ");
   r.AppendNumber(b.base_id);
   r.Append(" of ");
-  AppendEmpireOf(ctx, b.owner);
+  AppendEmpireName(ctx, b.owner);
   r.Append(". ");
 }
 
