@@ -240,7 +240,8 @@ class Caller(threading.Thread):
         self.child.close()
         self.status = self.child.exitstatus
         self.refused = any(t in self.seen for t in ("Unable to access database", "Maintenance is still running",
-                                                    "Sorry, but you already rule")) or (
+                                                    "Sorry, but you already rule",
+                                                    "The game was changed by maintenance")) or (
             "FIRST TIME COMMAND" in self.seen.rsplit("Are you sure you want to quit", 1)[0][-400:])
 
     def answer(self, pattern, keys, timeout=20):
@@ -268,9 +269,13 @@ class Caller(threading.Thread):
             pass
         try:
             self.give_order(order)
-        except (AssertionError, pexpect.TIMEOUT) as e:
+        except (AssertionError, pexpect.TIMEOUT, pexpect.EOF) as e:
+            # EOF: the door ended the call (the game was changed under it,
+            # which it says); the walk above sees the end too.
+            if isinstance(self.child.before, str):
+                self.seen += self.child.before
             self.abandoned.append(order)
-            self.unknown.append(f"{order}: {e}"[:400])
+            self.unknown.append(f"{order}: {type(e).__name__}"[:400])
 
     def give_order(self, order):
         kind = order[0]
@@ -294,8 +299,10 @@ class Caller(threading.Thread):
             self.seen += self.child.before + self.child.after
             if asked == 0 and f"<{unit}> {word.capitalize()}" in table:
                 self.child.send(f"{unit}\r")
-                self.answer(rf"How many new {word} do you wish to build[^\r\n]*-> ", f"{count}\r")
-                self.orders.append((order, True))
+                self.answer(rf"How many new {word} do you wish to build[^\r\n]*\(0 - (\d+)\)[^\r\n]*-> ", None)
+                count = min(count, int(self.child.match.group(1)))  # what the world can pay for
+                self.child.send(f"{count}\r")
+                self.orders.append((("build", count, unit), True))
                 if self.child.expect([r"if done[^\r\n]*-> ", r"BUILD COMMAND[^\r\n]*-> "], timeout=20) == 0:
                     self.seen += self.child.before + self.child.after
                     self.child.send("0\r")
