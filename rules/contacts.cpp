@@ -51,45 +51,19 @@ struct Observer {
   }
 };
 
-// What the checks read beside the list, the observer's marks and the
-// records of fleets whose visibility is not known, is scattered; asking for
-// it all at once lets the reads overlap instead of waiting one by one.
+// What the checks read beside the list, the observer's marks and the kept
+// visibilities, is scattered; asking for it all at once lets the reads
+// overlap instead of waiting one by one.
 void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int me_owner, int owner) {
   // Addresses are formed as integers: a prefetch never faults, so a record
   // out of range needs no test here (the checks themselves test it).
   const uintptr_t marks =
       owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Row(owner)) : 0;
-  const uintptr_t fleets = reinterpret_cast<uintptr_t>(g.fleets.data()) - sizeof(FleetRecord);
   for (const PlaceEntry& e : here) {
     if (e.owner == me_owner) continue;
     if (marks) PrefetchLine(reinterpret_cast<const void*>(marks + static_cast<uint32_t>(e.seen_record)));
-    if (e.kind != WorkKind::kFleet || !std::isnan(g.KeptVisibility(e.record))) continue;
-    const uintptr_t p = fleets + static_cast<uintptr_t>(static_cast<uint32_t>(e.record)) * sizeof(FleetRecord);
-    PrefetchLine(reinterpret_cast<const void*>(p));
-    PrefetchLine(reinterpret_cast<const void*>(p + sizeof(FleetRecord) - 1));
+    if (e.kind == WorkKind::kFleet) g.PrefetchVisibility(e.record);
   }
-}
-
-// A fleet's visibility is worked out once and kept until its record may
-// change: every writer takes the record through GameState::Fleet or FleetOf,
-// which forget it.
-[[gnu::noinline]] double WorkOutVisibility(GameState& g, int record) {
-  double v = FleetVisibility(std::as_const(g).Fleet(record));
-  g.KeepVisibility(record, v);
-  return v;
-}
-
-inline double KnownVisibility(GameState& g, int record) {
-  double v = g.KeptVisibility(record);
-  if (v != v) return WorkOutVisibility(g, record);
-#ifdef VA_CHECK_KEPT_VISIBILITY
-  // A writer that bypassed Fleet and FleetOf would leave a stale value.
-  if (v != FleetVisibility(std::as_const(g).Fleet(record))) {
-    std::fprintf(stderr, "kept visibility of fleet record %d is stale\n", record);
-    std::abort();
-  }
-#endif
-  return v;
 }
 
 }  // namespace
@@ -170,7 +144,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
     const uint8_t m = obs.Mark(e.seen_record);
     if (base) {
       if (m > kSighted) continue;
-      double visibility = e.kind == WorkKind::kFleet ? KnownVisibility(g, e.record) : StarbaseVisibility();
+      double visibility = e.kind == WorkKind::kFleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
       if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
       detach(k);
       StarbaseIdentifies(ctx, entry_index, j, m);
@@ -178,7 +152,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
       bool battle;
       if (e.kind == WorkKind::kFleet) {
         if (!obs.intercepts && m > kIdentified) continue;
-        if (!ctx.rng.PercentTest(KnownVisibility(g, e.record) * obs.watchfulness + 10.0 * m)) continue;
+        if (!ctx.rng.PercentTest(g.KnowVisibility(e.record) * obs.watchfulness + 10.0 * m)) continue;
         detach(k);
         battle = FleetSightsFleet(ctx, entry_index, j, m, obs.intercepts);
       } else {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rules/visibility.h"
 
 namespace va {
 
@@ -149,6 +153,22 @@ void GameState::ReindexWork() {
   }
   places.Rebuild(work);
   visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
+}
+
+double GameState::KnowVisibility(int record) {
+  double v = KeptVisibility(record);
+  if (v != v) {
+    v = FleetVisibility(fleets[record - 1]);
+    KeepVisibility(record, v);
+  }
+#ifdef VA_CHECK_KEPT_VISIBILITY
+  // A writer that bypassed Fleet and FleetOf would leave a stale value.
+  else if (v != FleetVisibility(fleets[record - 1])) {
+    std::fprintf(stderr, "kept visibility of fleet record %d is stale\n", record);
+    std::abort();
+  }
+#endif
+  return v;
 }
 
 const char* PlaceWord(double z) { return InSystem(z) ? "System(" : "Sector("; }

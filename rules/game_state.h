@@ -214,6 +214,11 @@ struct GameState {
     if (static_cast<size_t>(record) >= visibility_.size()) visibility_.resize(record + 1, kVisibilityUnknown);
     visibility_[record] = v;
   }
+  // Works the visibility out unless it is kept.
+  double KnowVisibility(int record);
+  void PrefetchVisibility(int record) const {
+    if (static_cast<size_t>(record) < visibility_.size()) PrefetchLine(&visibility_[record]);
+  }
   void ForgetVisibility(int record) {
     if (static_cast<size_t>(record) < visibility_.size()) visibility_[record] = kVisibilityUnknown;
   }

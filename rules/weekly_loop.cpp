@@ -63,6 +63,10 @@ void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortInde
       StarbaseAssignmentStep(ctx, i);
   }
   StartReport(ctx.report);
+  // The fleet's record is at hand now; the others' contact checks this week
+  // would otherwise each fetch it from memory to work its visibility out.
+  const WorkEntry& w = game.work[i];
+  if (w.alive && w.kind == WorkKind::kFleet) game.KnowVisibility(w.record);
 }
 
 }  // namespace
