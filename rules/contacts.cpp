@@ -1,6 +1,7 @@
 #include "rules/contacts.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,34 +55,16 @@ struct Observer {
 // What the checks read beside the list, the observer's marks and the kept
 // visibilities, is scattered; asking for it all at once lets the reads
 // overlap instead of waiting one by one.
-void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int me_owner, int owner) {
+void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int owner) {
   // Addresses are formed as integers: a prefetch never faults, so a record
-  // out of range needs no test here (the checks themselves test it).
+  // out of range needs no test here (the checks themselves test it). Every
+  // entry's are asked for: the checks read them all.
   const uintptr_t marks =
       owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Row(owner)) : 0;
+  if (!marks) return;
   for (const PlaceEntry& e : here) {
-    if (e.owner == me_owner) continue;
-    if (marks) PrefetchLine(reinterpret_cast<const void*>(marks + static_cast<uint32_t>(e.seen_record)));
-    if (e.kind == WorkKind::kFleet) g.PrefetchVisibility(e.record);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The weekly loop takes the objects in work-list order, so the place lists
-// of the next two are asked for now: the next one's entries (its head was
-// asked for a call ago) and the one after's head.
-void PrefetchNextPlaces(const GameState& g, int entry_index) {
-  const int n = static_cast<int>(g.work.size());
-  if (entry_index + 1 < n) {
-    const WorkEntry& w = g.work[entry_index + 1];
-    g.places.Prefetch(w.x, w.y, w.in_system, true);
-  }
-  if (entry_index + 2 < n) {
-    const WorkEntry& w = g.work[entry_index + 2];
-    g.places.Prefetch(w.x, w.y, w.in_system, false);
+    PrefetchLine(reinterpret_cast<const void*>(marks + static_cast<uint32_t>(e.seen_record)));
+    g.PrefetchVisibility(e.record);
   }
 }
 
@@ -91,12 +74,70 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 
 bool ResolveContacts(RulesContext& ctx, int entry_index) {
   if (entry_index < 0 || entry_index >= static_cast<int>(ctx.game.work.size())) return false;
-  bool battle = ResolveContactsAt(ctx, entry_index);
-  PrefetchNextPlaces(ctx.game, entry_index);
-  return battle;
+  return ResolveContactsAt(ctx, entry_index);
+}
+
+// Each stage needs what the stage before asked for a step earlier: a list's
+// head, then its entries, then what the checks read beside them.
+void PrefetchContacts(const RulesContext& ctx, int entry_index) {
+  const GameState& g = ctx.game;
+  const int n = static_cast<int>(g.work.size());
+  if (entry_index + 3 < n) {
+    const WorkEntry& w = g.work[entry_index + 3];
+    g.places.Prefetch(w.x, w.y, w.in_system, false);
+  }
+  if (entry_index + 2 < n) {
+    const WorkEntry& w = g.work[entry_index + 2];
+    g.places.Prefetch(w.x, w.y, w.in_system, true);
+  }
+  if (entry_index + 1 < n) {
+    const WorkEntry& w = g.work[entry_index + 1];
+    if (w.alive && w.kind != WorkKind::kIpbm)
+      PrefetchChecks(g, ctx.seen, g.places.Entries(w.x, w.y, w.in_system), w.owner);
+  }
 }
 
 namespace {
+
+// Whether the observer goes on to draw for an object with mark `m`.
+inline bool Draws(bool base_observer, bool fleet_target, bool intercepts, uint8_t m) {
+  if (base_observer) return m <= kSighted;
+  return intercepts || (fleet_target ? m <= kIdentified : m == kUnseen);
+}
+
+// One sighting that succeeded its draw; true when a battle followed.
+bool Sight(RulesContext& ctx, int entry_index, bool base, const PlaceEntry& e, uint8_t m, bool intercepts) {
+  if (base) {
+    StarbaseIdentifies(ctx, entry_index, e.index, m);
+    return false;
+  }
+  if (e.kind == WorkKind::kFleet) return FleetSightsFleet(ctx, entry_index, e.index, m, intercepts);
+  return FleetSightsStarbase(ctx, entry_index, e.index, m, intercepts);
+}
+
+// The checks after the first sighting, over a copy of the rest of the list:
+// a sighting may have moved or killed entries, so each is read from the work
+// list again, as it now stands, and the observer after each sighting.
+bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs, const std::vector<PlaceEntry>& rest) {
+  GameState& g = ctx.game;
+  const bool base = me.kind == WorkKind::kStarbase;
+  for (const PlaceEntry& e : rest) {
+    const int j = e.index;
+    if (!g.work[entry_index].alive) break;
+    if (j == entry_index) continue;
+    // IPBMs are neither seen nor fought.
+    if (e.owner == me.owner || e.kind == WorkKind::kIpbm) continue;
+    if (!g.work[j].alive) continue;
+    const uint8_t m = obs.Mark(e.seen_record);
+    const bool fleet = e.kind == WorkKind::kFleet;
+    if (!Draws(base, fleet, obs.intercepts, m)) continue;
+    double visibility = fleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
+    if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
+    if (Sight(ctx, entry_index, base, e, m, obs.intercepts)) return true;
+    obs.Read(g, ctx.seen, g.work[entry_index]);
+  }
+  return false;
+}
 
 // The objects that share the mover's place come from the place index, so a
 // week costs what the crowded places cost, not every pair of objects. The
@@ -109,61 +150,56 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   const bool base = me.kind == WorkKind::kStarbase;
   if (base && !StarbaseObserves(g.BaseOf(me))) return false;
 
-  // The loop walks the place's list as it stood at the start. Until a draw
-  // succeeds nothing but draws happens, so the list itself is walked; before
-  // the first sighting, which may move or kill entries, the rest of it is
-  // copied. The buffer is kept between calls (contacts never nest).
-  static thread_local std::vector<PlaceEntry> rest;
   std::span<const PlaceEntry> live = g.places.Entries(me.x, me.y, me.in_system);
   if (live.size() < 2) return false;
   const PlaceEntry* list = live.data();
-  int n = static_cast<int>(live.size());
+  const int n = static_cast<int>(live.size());
   Observer obs;
   obs.Read(g, ctx.seen, me);
-  PrefetchChecks(g, ctx.seen, live, me.owner, obs.owner);
 
-  // While settled, every entry of the list is alive and in place. After a
-  // sighting, entries are read from the work list again, as they now stand.
-  bool settled = true;
-  auto detach = [&](int& k) {
-    if (!settled) return;
-    settled = false;
-    rest.assign(list + k + 1, list + n);
-    list = rest.data();
-    n = static_cast<int>(rest.size());
-    k = -1;
-  };
-  for (int k = 0; k < n; ++k) {
-    const PlaceEntry e = list[k];
-    const int j = e.index;
-    if (!settled && !g.work[entry_index].alive) break;
-    if (j == entry_index) continue;
-    // IPBMs are neither seen nor fought.
-    if (e.owner == me.owner || e.kind == WorkKind::kIpbm) continue;
-    if (!settled && !g.work[j].alive) continue;
-    const uint8_t m = obs.Mark(e.seen_record);
-    if (base) {
-      if (m > kSighted) continue;
-      double visibility = e.kind == WorkKind::kFleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
-      if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
-      detach(k);
-      StarbaseIdentifies(ctx, entry_index, j, m);
-    } else {
-      bool battle;
-      if (e.kind == WorkKind::kFleet) {
-        if (!obs.intercepts && m > kIdentified) continue;
-        if (!ctx.rng.PercentTest(g.KnowVisibility(e.record) * obs.watchfulness + 10.0 * m)) continue;
-        detach(k);
-        battle = FleetSightsFleet(ctx, entry_index, j, m, obs.intercepts);
-      } else {
-        if (!obs.intercepts && m != kUnseen) continue;
-        if (!ctx.rng.PercentTest(StarbaseVisibility() * obs.watchfulness + 10.0 * m)) continue;
-        detach(k);
-        battle = FleetSightsStarbase(ctx, entry_index, j, m, obs.intercepts);
-      }
-      if (battle) return true;
+  // Until a draw succeeds nothing but draws happens, and every entry of the
+  // list is alive and in place. So the entries that are drawn for are picked
+  // out first without a branch on each (which way the tests go is beyond
+  // prediction), with the odds each needs; the draws follow in list order.
+  constexpr int kBatch = 64;
+  int candidate[kBatch];
+  uint8_t mark[kBatch];
+  double odds[kBatch];
+  for (int from = 0; from < n; from += kBatch) {
+    const int to = std::min(n, from + kBatch);
+    int c = 0;
+    for (int k = from; k < to; ++k) {
+      const PlaceEntry& e = list[k];
+      const uint8_t m = obs.Mark(e.seen_record);
+      const bool fleet = e.kind == WorkKind::kFleet;
+      const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &
+                         Draws(base, fleet, obs.intercepts, m);
+      // NaN while a fleet's visibility is not known; worked out below.
+      const double visibility = fleet ? g.KeptVisibility(e.record) : StarbaseVisibility();
+      candidate[c] = k;
+      mark[c] = m;
+      odds[c] = visibility * obs.watchfulness + 10.0 * m;
+      c += draws;
     }
-    obs.Read(g, ctx.seen, g.work[entry_index]);
+    for (int t = 0; t < c; ++t) {
+      const PlaceEntry& e = list[candidate[t]];
+      double p = odds[t];
+#ifndef VA_CHECK_KEPT_VISIBILITY
+      if (p != p)
+#else
+      if (e.kind == WorkKind::kFleet)
+#endif
+        p = g.KnowVisibility(e.record) * obs.watchfulness + 10.0 * mark[t];
+      if (!ctx.rng.PercentTest(p)) continue;
+      // The first sighting: what follows may move or kill entries, so the
+      // rest of the list is copied first. The buffer is kept between calls
+      // (contacts never nest).
+      static thread_local std::vector<PlaceEntry> rest;
+      rest.assign(list + candidate[t] + 1, list + n);
+      if (Sight(ctx, entry_index, base, e, mark[t], obs.intercepts)) return true;
+      obs.Read(g, ctx.seen, g.work[entry_index]);
+      return CheckRest(ctx, entry_index, me, obs, rest);
+    }
   }
   return false;
 }

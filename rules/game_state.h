@@ -119,15 +119,18 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
-  // Asks ahead for the place's list head (`list` false) or the start of its
-  // entries (`list` true, best once the head has arrived).
+  // Asks ahead for the place's list head (`list` false) or its entries
+  // (`list` true, best once the head has arrived).
   void Prefetch(int x, int y, bool in_system, bool list) const {
     uint32_t k = Key(x, y, in_system);
     if (k >= lists_.size()) return;
     if (!list) {
       PrefetchLine(&lists_[k]);
-    } else if (!lists_[k].empty()) {
-      PrefetchLine(lists_[k].data());
+    } else {
+      const PlaceEntry* b = lists_[k].data();
+      const PlaceEntry* e = b + lists_[k].size();
+      for (const char* p = reinterpret_cast<const char*>(b); p < reinterpret_cast<const char*>(e); p += 64)
+        PrefetchLine(p);
     }
   }
   // The place's entries, valid until the index next changes.
@@ -216,8 +219,10 @@ struct GameState {
   }
   // Works the visibility out unless it is kept.
   double KnowVisibility(int record);
+  // The address is formed as an integer: a prefetch never faults.
   void PrefetchVisibility(int record) const {
-    if (static_cast<size_t>(record) < visibility_.size()) PrefetchLine(&visibility_[record]);
+    PrefetchLine(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(visibility_.data()) +
+                                               static_cast<uint32_t>(record) * sizeof(double)));
   }
   void ForgetVisibility(int record) {
     if (static_cast<size_t>(record) < visibility_.size()) visibility_[record] = kVisibilityUnknown;
