@@ -11,7 +11,7 @@ namespace va {
 constexpr int kMaxFleetShips = 3000;
 constexpr int kMaxUnitsPerEmpire = 500;  // fleets and starbases together
 
-struct FleetRecord {
+struct alignas(64) FleetRecord {
   static constexpr size_t kSize = 54;
 
   uint16_t fleet_id = 0;
