@@ -67,14 +67,13 @@ bool WorkFile::WriteRecords(int first, int last) {
 
 void WorkFile::Flush() {
   if (!open_) return;
-  int first = 0, last = 0;
-  TakeChanged(first, last);
-  if (first == 0) return;
-  // Most records marked changed hold what they held (a move clears marks
-  // nobody had set): only the runs that really differ are written.
+  TakeChanged(changed_);
+  if (changed_.empty()) return;
+  // A record may hold again what it held at the last write: only the runs
+  // that really differ are written.
   bool ok = true;
   int run_first = 0, run_last = 0;
-  for (int r = first; r <= last; ++r) {
+  for (int r : changed_) {
     if (!Differs(r)) continue;
     if (run_first != 0 && r - run_last - 1 >= kMergeGap) {
       ok = WriteRecords(run_first, run_last) && ok;

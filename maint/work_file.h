@@ -48,6 +48,7 @@ class WorkFile : public SeenMarks {
   GameFile file_;
   // The file's bytes as last written (its size is the file's size).
   std::vector<uint8_t> written_;
+  std::vector<int> changed_;  // kept between weeks for its storage
   bool open_ = false;
   bool write_error_reported_ = false;
 };

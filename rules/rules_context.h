@@ -56,8 +56,10 @@ class SeenMarks {
   const uint8_t* Row(int empire) const { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
   void SetMark(int record, int empire, uint8_t value) {
     if (record < 1 || record > size_ || empire < 1 || empire > kEmpires) return;
+    uint8_t& held = image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)];
+    if (held == value) return;
     MutableRow(empire)[record] = value;
-    image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)] = value;
+    held = value;
     MarkChanged(record);
   }
   WorkRecord Read(int record) const;
@@ -74,26 +76,30 @@ class SeenMarks {
   void Reset(int records);
   // Records first..last as the work file holds them.
   const uint8_t* Image(int first) const { return image_.data() + static_cast<size_t>(first - 1) * WorkRecord::kSize; }
-  // The records changed since TakeChanged last ran: [first, last], or
-  // first == 0 when none.
-  void TakeChanged(int& first, int& last) {
-    first = changed_first_;
-    last = changed_last_;
-    changed_first_ = changed_last_ = 0;
+  // The records changed since TakeChanged last ran, in ascending order
+  // (some may hold again what they held then).
+  void TakeChanged(std::vector<int>& records) {
+    records.swap(changed_);
+    changed_.clear();
+    std::sort(records.begin(), records.end());
+    for (int r : records) is_changed_[r] = 0;
   }
 
  private:
   uint8_t* MutableRow(int empire) { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
+  // Only records whose bytes changed are listed: each week the writer looks
+  // at these alone, not at every record between the lowest and the highest.
   void MarkChanged(int record) {
-    if (changed_first_ == 0 || record < changed_first_) changed_first_ = record;
-    if (record > changed_last_) changed_last_ = record;
+    if (is_changed_[record]) return;
+    is_changed_[record] = 1;
+    changed_.push_back(record);
   }
   std::vector<uint8_t> rows_;   // kEmpires rows of stride_ bytes; [0] unused
   std::vector<uint8_t> image_;  // Size() records of WorkRecord::kSize bytes
   int size_ = 0;
   int stride_ = 1;
-  int changed_first_ = 0;
-  int changed_last_ = 0;
+  std::vector<uint8_t> is_changed_;  // by record, [0] unused
+  std::vector<int> changed_;
 };
 
 inline void SeenMarks::Reset(int records) {
@@ -101,7 +107,8 @@ inline void SeenMarks::Reset(int records) {
   stride_ = size_ + 1;
   rows_.assign(static_cast<size_t>(kEmpires) * stride_, 0);
   image_.assign(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
-  changed_first_ = changed_last_ = 0;
+  is_changed_.assign(static_cast<size_t>(size_) + 1, 0);
+  changed_.clear();
 }
 
 inline WorkRecord SeenMarks::Read(int record) const {
@@ -115,8 +122,12 @@ inline WorkRecord SeenMarks::Read(int record) const {
 inline void SeenMarks::Write(int record, const WorkRecord& marks) {
   if (record < 1 || record > size_) return;
   uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
-  for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = bytes[e - 1] = marks.seen_by[e];
-  MarkChanged(record);
+  bool changed = false;
+  for (int e = 1; e <= kEmpires; ++e) {
+    changed |= bytes[e - 1] != marks.seen_by[e];
+    MutableRow(e)[record] = bytes[e - 1] = marks.seen_by[e];
+  }
+  if (changed) MarkChanged(record);
 }
 
 inline void SeenMarks::Clear(int record) {
@@ -129,8 +140,8 @@ inline void SeenMarks::Clear(int record) {
   if ((words[0] | words[1] | words[2] | bytes[24]) != 0) {
     std::fill_n(bytes, WorkRecord::kSize, uint8_t{0});
     for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = 0;
+    MarkChanged(record);
   }
-  MarkChanged(record);
 }
 
 inline int SeenMarks::Add() {
@@ -147,6 +158,8 @@ inline int SeenMarks::Add() {
   ++size_;
   for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[size_] = 0;
   image_.resize(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
+  is_changed_.resize(static_cast<size_t>(size_) + 1, 0);
+  // A new record extends the file even while it is all zeros.
   MarkChanged(size_);
   return size_;
 }
