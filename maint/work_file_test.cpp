@@ -88,7 +88,6 @@ TEST(WorkFileTest, MarksTableGrowsAndTheFileHoldsEveryRecordAsWritten) {
       uint8_t want = r == 9 ? 0 : r == 10 ? (e == 25 ? 3 : 0) : expected(r, e);
       EXPECT_EQ(back.seen_by[e], want) << "record " << r << " empire " << e;
       EXPECT_EQ(work.Mark(r, e), want);
-      EXPECT_EQ(work.Row(e)[r], want);
       EXPECT_EQ(work.Read(r).seen_by[e], want);
     }
   }

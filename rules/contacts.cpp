@@ -22,17 +22,18 @@ struct Observer {
   int owner = 0;
   bool intercepts = false;
   double watchfulness = 0;
-  const uint8_t* marks = nullptr;  // the owner's row of sighting marks
+  const uint8_t* marks = nullptr;  // the owner's column of sighting marks
   uint32_t records = 0;
 
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
-    return marks && static_cast<uint32_t>(record) - 1u < records ? marks[record] : 0;
+    const uint32_t r = static_cast<uint32_t>(record) - 1u;
+    return marks && r < records ? marks[static_cast<size_t>(r) * WorkRecord::kSize] : 0;
   }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
-    marks = owner >= 1 && owner <= SeenMarks::kEmpires ? seen.Row(owner) : nullptr;
+    marks = owner >= 1 && owner <= SeenMarks::kEmpires ? seen.Column(owner) : nullptr;
     records = static_cast<uint32_t>(seen.Size());
   }
 
@@ -60,10 +61,11 @@ void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const P
   // out of range needs no test here (the checks themselves test it). Every
   // entry's are asked for: the checks read them all.
   const uintptr_t marks =
-      owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Row(owner)) : 0;
+      owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Column(owner)) : 0;
   if (!marks) return;
   for (const PlaceEntry& e : here) {
-    PrefetchLine(reinterpret_cast<const void*>(marks + static_cast<uint32_t>(e.seen_record)));
+    const uintptr_t r = static_cast<uint32_t>(e.seen_record) - 1u;
+    PrefetchLine(reinterpret_cast<const void*>(marks + r * WorkRecord::kSize));
     g.PrefetchVisibility(e.record);
   }
 }

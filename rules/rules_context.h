@@ -36,10 +36,9 @@ class EventLog {
 };
 
 // The sighting marks of the work file (Main.Tem): what each empire (1..25)
-// knows of each work-list object, by the object's record. They are held
-// twice: as one row per empire, so that the checks of one mover, all for its
-// own empire, read a small contiguous table; and as the file's own bytes, so
-// that a flush writes them without encoding.
+// knows of each work-list object, by the object's record. They are held as
+// the file's own bytes: a flush writes them without encoding, and moving an
+// object clears its marks in one place.
 class SeenMarks {
  public:
   static constexpr int kEmpires = 25;
@@ -50,15 +49,16 @@ class SeenMarks {
   int Size() const { return size_; }
   // One empire's mark on the record; 0 out of range.
   uint8_t Mark(int record, int empire) const {
-    return record >= 1 && record <= size_ && empire >= 1 && empire <= kEmpires ? Row(empire)[record] : 0;
+    return record >= 1 && record <= size_ && empire >= 1 && empire <= kEmpires
+               ? image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)]
+               : 0;
   }
-  // The marks of `empire` (1..25) indexed by record (1..Size()).
-  const uint8_t* Row(int empire) const { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
+  // The marks of `empire` (1..25): record r's at [(r - 1) * WorkRecord::kSize].
+  const uint8_t* Column(int empire) const { return image_.data() + (empire - 1); }
   void SetMark(int record, int empire, uint8_t value) {
     if (record < 1 || record > size_ || empire < 1 || empire > kEmpires) return;
     uint8_t& held = image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)];
     if (held == value) return;
-    MutableRow(empire)[record] = value;
     held = value;
     MarkChanged(record);
   }
@@ -86,7 +86,6 @@ class SeenMarks {
   }
 
  private:
-  uint8_t* MutableRow(int empire) { return rows_.data() + static_cast<size_t>(empire - 1) * stride_; }
   // Only records whose bytes changed are listed: each week the writer looks
   // at these alone, not at every record between the lowest and the highest.
   void MarkChanged(int record) {
@@ -94,18 +93,14 @@ class SeenMarks {
     is_changed_[record] = 1;
     changed_.push_back(record);
   }
-  std::vector<uint8_t> rows_;   // kEmpires rows of stride_ bytes; [0] unused
   std::vector<uint8_t> image_;  // Size() records of WorkRecord::kSize bytes
   int size_ = 0;
-  int stride_ = 1;
   std::vector<uint8_t> is_changed_;  // by record, [0] unused
   std::vector<int> changed_;
 };
 
 inline void SeenMarks::Reset(int records) {
   size_ = records < 0 ? 0 : records;
-  stride_ = size_ + 1;
-  rows_.assign(static_cast<size_t>(kEmpires) * stride_, 0);
   image_.assign(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
   is_changed_.assign(static_cast<size_t>(size_) + 1, 0);
   changed_.clear();
@@ -125,7 +120,7 @@ inline void SeenMarks::Write(int record, const WorkRecord& marks) {
   bool changed = false;
   for (int e = 1; e <= kEmpires; ++e) {
     changed |= bytes[e - 1] != marks.seen_by[e];
-    MutableRow(e)[record] = bytes[e - 1] = marks.seen_by[e];
+    bytes[e - 1] = marks.seen_by[e];
   }
   if (changed) MarkChanged(record);
 }
@@ -139,24 +134,12 @@ inline void SeenMarks::Clear(int record) {
   std::memcpy(words, bytes, sizeof words);
   if ((words[0] | words[1] | words[2] | bytes[24]) != 0) {
     std::fill_n(bytes, WorkRecord::kSize, uint8_t{0});
-    for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[record] = 0;
     MarkChanged(record);
   }
 }
 
 inline int SeenMarks::Add() {
-  if (size_ + 1 >= stride_) {
-    // Rows grow by doubling, so commissioning costs amortised constant time.
-    int stride = stride_ * 2 < 16 ? 16 : stride_ * 2;
-    std::vector<uint8_t> rows(static_cast<size_t>(kEmpires) * stride, 0);
-    for (int e = 0; e < kEmpires; ++e)
-      std::copy_n(rows_.begin() + static_cast<ptrdiff_t>(e) * stride_, size_ + 1,
-                  rows.begin() + static_cast<ptrdiff_t>(e) * stride);
-    rows_.swap(rows);
-    stride_ = stride;
-  }
   ++size_;
-  for (int e = 1; e <= kEmpires; ++e) MutableRow(e)[size_] = 0;
   image_.resize(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
   is_changed_.resize(static_cast<size_t>(size_) + 1, 0);
   // A new record extends the file even while it is all zeros.
