@@ -1,5 +1,6 @@
 #include "rules/visibility.h"
 
+#include <array>
 #include <cmath>
 
 #include "rules/game_state.h"
@@ -10,6 +11,21 @@ namespace {
 constexpr double kMissionFactor[14] = {1.0, 1.0, 1.0, 2.0, 1.0, 1.1, 20.0, 20.0, 20.0, 1.2, 1.5, 2.0, 2.0, 1.0};
 
 bool Scouting(int mission) { return mission == 10 || mission == 11; }
+
+// Every fleet's visibility is worked out every week: the factors that depend
+// on one small whole number are looked up, with the very values the
+// expressions give.
+constexpr int kScoutTable = 256;
+const std::array<double, 256> kSpeedFactor = [] {
+  std::array<double, 256> t{};
+  for (int s = 0; s < 256; ++s) t[s] = 1 + s / 10.0;
+  return t;
+}();
+const std::array<double, kScoutTable> kScoutTerm = [] {
+  std::array<double, kScoutTable> t{};
+  for (int n = 0; n < kScoutTable; ++n) t[n] = std::sqrt(3.0 * n);
+  return t;
+}();
 }  // namespace
 
 bool FleetAtTarget(const FleetRecord& f) {
@@ -29,9 +45,9 @@ double FleetVisibility(const FleetRecord& f) {
   uint32_t small = 15u * static_cast<uint32_t>(f.destroyers);
   double v = std::sqrt(static_cast<double>(large) + medium + small);
   if (InSystem(f.z)) v *= 5;
-  v += std::sqrt(3.0 * f.scouts);
+  v += f.scouts < kScoutTable ? kScoutTerm[f.scouts] : std::sqrt(3.0 * f.scouts);
   if (FleetAtTarget(f) || f.mission == 0) v *= MissionVisibilityFactor(f.mission);
-  v *= 1 + f.speed / 10.0;
+  v *= kSpeedFactor[f.speed];
   return v / 52;
 }
 

@@ -47,6 +47,19 @@ TEST(VisibilityTest, SizeDepthMissionAndSpeed) {
   EXPECT_NEAR(StarbaseVisibility(), 90.0 / 52, 1e-12);
 }
 
+// Replays depend on the very bits of the odds, whichever way the factors
+// are worked out.
+TEST(VisibilityTest, EverySpeedAndScoutCountGivesTheExactValue) {
+  for (int speed : {0, 1, 3, 7, 10, 99, 255})
+    for (int scouts : {0, 1, 2, 12, 254, 255, 256, 257, 1000, 65535}) {
+      double v = std::sqrt(static_cast<double>(15u * 15u));
+      v += std::sqrt(3.0 * scouts);
+      v *= 1 + speed / 10.0;
+      EXPECT_EQ(FleetVisibility(Fleet(0, 0, 15, scouts, 0.0, 0, speed, true)), v / 52)
+          << "speed " << speed << " scouts " << scouts;
+    }
+}
+
 // 45 x 1500 battleships is beyond 16 bits: the sum must not wrap and make a
 // bigger fleet harder to see than a smaller one.
 TEST(VisibilityTest, BigFleetsAreNeverLessVisible) {

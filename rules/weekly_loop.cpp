@@ -65,8 +65,10 @@ void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortInde
   StartReport(ctx.report);
   // The fleet's record is at hand now; the others' contact checks this week
   // would otherwise each fetch it from memory to work its visibility out.
+  // A fleet alone in its place is left to the checks, if any come.
   const WorkEntry& w = game.work[i];
-  if (w.alive && w.kind == WorkKind::kFleet) game.KnowVisibility(w.record);
+  if (w.alive && w.kind == WorkKind::kFleet && game.places.Entries(w.x, w.y, w.in_system).size() > 1)
+    game.KnowVisibility(w.record);
 }
 
 }  // namespace
