@@ -1,10 +1,7 @@
 #include "rules/contacts.h"
 
-#include <cmath>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <utility>
 #include <vector>
@@ -53,23 +50,6 @@ struct Observer {
   }
 };
 
-// What the checks read beside the list, the observer's marks and the kept
-// visibilities, is scattered; asking for it all at once lets the reads
-// overlap instead of waiting one by one.
-void PrefetchChecks(const GameState& g, const SeenMarks& seen, std::span<const PlaceEntry> here, int owner) {
-  // Addresses are formed as integers: a prefetch never faults, so a record
-  // out of range needs no test here (the checks themselves test it). Every
-  // entry's are asked for: the checks read them all.
-  const uintptr_t marks =
-      owner >= 1 && owner <= SeenMarks::kEmpires ? reinterpret_cast<uintptr_t>(seen.Column(owner)) : 0;
-  if (!marks) return;
-  for (const PlaceEntry& e : here) {
-    const uintptr_t r = static_cast<uint32_t>(e.seen_record) - 1u;
-    PrefetchLine(reinterpret_cast<const void*>(marks + r * WorkRecord::kSize));
-    g.PrefetchVisibility(e.record);
-  }
-}
-
 bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 
 }  // namespace
@@ -77,26 +57,6 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 bool ResolveContacts(RulesContext& ctx, int entry_index) {
   if (entry_index < 0 || entry_index >= static_cast<int>(ctx.game.work.size())) return false;
   return ResolveContactsAt(ctx, entry_index);
-}
-
-// Each stage needs what the stage before asked for a step earlier: a list's
-// head, then its entries, then what the checks read beside them.
-void PrefetchContacts(const RulesContext& ctx, int entry_index) {
-  const GameState& g = ctx.game;
-  const int n = static_cast<int>(g.work.size());
-  if (entry_index + 3 < n) {
-    const WorkEntry& w = g.work[entry_index + 3];
-    g.places.Prefetch(w.x, w.y, w.in_system, false);
-  }
-  if (entry_index + 2 < n) {
-    const WorkEntry& w = g.work[entry_index + 2];
-    g.places.Prefetch(w.x, w.y, w.in_system, true);
-  }
-  if (entry_index + 1 < n) {
-    const WorkEntry& w = g.work[entry_index + 1];
-    if (w.alive && w.kind != WorkKind::kIpbm)
-      PrefetchChecks(g, ctx.seen, g.places.Entries(w.x, w.y, w.in_system), w.owner);
-  }
 }
 
 namespace {
@@ -141,6 +101,67 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
+// How the observer treats what it already knows of an object.
+enum class Watch { kBase, kIntercepting, kPassive };
+
+template <Watch kWatch>
+inline bool DrawsFor(bool fleet_target, uint8_t m) {
+  if constexpr (kWatch == Watch::kBase) return m <= kSighted;
+  if constexpr (kWatch == Watch::kIntercepting) return true;
+  return fleet_target ? m <= kIdentified : m == kUnseen;
+}
+
+// Until a draw succeeds nothing but draws happens, and every entry of the
+// list is alive and in place. So the entries that are drawn for are picked
+// out first, without a branch on each (which way the tests go is beyond
+// prediction) and with every mark read at once; the draws follow in list
+// order.
+template <Watch kWatch>
+bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs, const PlaceEntry* list, int n) {
+  GameState& g = ctx.game;
+  constexpr int kBatch = 64;
+  int candidate[kBatch];
+  uint8_t mark[kBatch];
+  for (int from = 0; from < n; from += kBatch) {
+    const int to = std::min(n, from + kBatch);
+    int c = 0;
+    for (int k = from; k < to; ++k) {
+      const PlaceEntry& e = list[k];
+      const uint8_t m = obs.Mark(e.seen_record);
+      const bool fleet = e.kind == WorkKind::kFleet;
+      // IPBMs are neither seen nor fought.
+      const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &
+                         DrawsFor<kWatch>(fleet, m);
+      g.PrefetchVisibility(e.record);
+      candidate[c] = k;
+      mark[c] = m;
+      c += draws;
+    }
+    for (int t = 0; t < c; ++t) {
+      const PlaceEntry& e = list[candidate[t]];
+      const uint8_t m = mark[t];
+      const bool fleet = e.kind == WorkKind::kFleet;
+#ifndef VA_CHECK_KEPT_VISIBILITY
+      double visibility = fleet ? g.KeptVisibility(e.record) : StarbaseVisibility();
+      // NaN while a fleet's visibility is not known.
+      if (visibility != visibility) visibility = g.KnowVisibility(e.record);
+#else
+      const double visibility = fleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
+#endif
+      if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
+      // The first sighting: what follows may move or kill entries, so the
+      // rest of the list is copied first. The buffer is kept between calls
+      // (contacts never nest).
+      static thread_local std::vector<PlaceEntry> rest;
+      rest.assign(list + candidate[t] + 1, list + n);
+      if (Sight(ctx, entry_index, kWatch == Watch::kBase, e, m, obs.intercepts)) return true;
+      obs.Read(g, ctx.seen, g.work[entry_index]);
+      return CheckRest(ctx, entry_index, me, obs, rest);
+    }
+  }
+  return false;
+}
+
 // The objects that share the mover's place come from the place index, so a
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
@@ -159,49 +180,10 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   Observer obs;
   obs.Read(g, ctx.seen, me);
 
-  // Until a draw succeeds nothing but draws happens, and every entry of the
-  // list is alive and in place. So the entries that are drawn for are picked
-  // out first without a branch on each (which way the tests go is beyond
-  // prediction), with the odds each needs; the draws follow in list order.
-  constexpr int kBatch = 64;
-  int candidate[kBatch];
-  uint8_t mark[kBatch];
-  double odds[kBatch];
-  for (int from = 0; from < n; from += kBatch) {
-    const int to = std::min(n, from + kBatch);
-    int c = 0;
-    for (int k = from; k < to; ++k) {
-      const PlaceEntry& e = list[k];
-      const uint8_t m = obs.Mark(e.seen_record);
-      const bool fleet = e.kind == WorkKind::kFleet;
-      const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &
-                         Draws(base, fleet, obs.intercepts, m);
-      // NaN while a fleet's visibility is not known; worked out below.
-      const double visibility = fleet ? g.KeptVisibility(e.record) : StarbaseVisibility();
-      candidate[c] = k;
-      mark[c] = m;
-      odds[c] = visibility * obs.watchfulness + 10.0 * m;
-      c += draws;
-    }
-    for (int t = 0; t < c; ++t) {
-      const PlaceEntry& e = list[candidate[t]];
-      double p = odds[t];
-#ifndef VA_CHECK_KEPT_VISIBILITY
-      if (p != p)
-#else
-      if (e.kind == WorkKind::kFleet)
-#endif
-        p = g.KnowVisibility(e.record) * obs.watchfulness + 10.0 * mark[t];
-      if (!ctx.rng.PercentTest(p)) continue;
-      // The first sighting: what follows may move or kill entries, so the
-      // rest of the list is copied first. The buffer is kept between calls
-      // (contacts never nest).
-      static thread_local std::vector<PlaceEntry> rest;
-      rest.assign(list + candidate[t] + 1, list + n);
-      if (Sight(ctx, entry_index, base, e, mark[t], obs.intercepts)) return true;
-      obs.Read(g, ctx.seen, g.work[entry_index]);
-      return CheckRest(ctx, entry_index, me, obs, rest);
-    }
+  switch (base ? Watch::kBase : obs.intercepts ? Watch::kIntercepting : Watch::kPassive) {
+    case Watch::kBase: return Check<Watch::kBase>(ctx, entry_index, me, obs, list, n);
+    case Watch::kIntercepting: return Check<Watch::kIntercepting>(ctx, entry_index, me, obs, list, n);
+    case Watch::kPassive: return Check<Watch::kPassive>(ctx, entry_index, me, obs, list, n);
   }
   return false;
 }

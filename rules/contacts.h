@@ -9,8 +9,4 @@ namespace va {
 // Returns true when a battle took place (the step stops early after one).
 bool ResolveContacts(RulesContext& ctx, int entry_index);
 
-// Asks ahead for what the contact steps of the next few objects in the work
-// list will read, so that memory is not waited on one read at a time.
-void PrefetchContacts(const RulesContext& ctx, int entry_index);
-
 }  // namespace va

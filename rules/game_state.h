@@ -119,20 +119,6 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
-  // Asks ahead for the place's list head (`list` false) or its entries
-  // (`list` true, best once the head has arrived).
-  void Prefetch(int x, int y, bool in_system, bool list) const {
-    uint32_t k = Key(x, y, in_system);
-    if (k >= lists_.size()) return;
-    if (!list) {
-      PrefetchLine(&lists_[k]);
-    } else {
-      const PlaceEntry* b = lists_[k].data();
-      const PlaceEntry* e = b + lists_[k].size();
-      for (const char* p = reinterpret_cast<const char*>(b); p < reinterpret_cast<const char*>(e); p += 64)
-        PrefetchLine(p);
-    }
-  }
   // The place's entries, valid until the index next changes.
   std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);

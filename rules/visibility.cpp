@@ -51,8 +51,6 @@ double FleetVisibility(const FleetRecord& f) {
   return v / 52;
 }
 
-double StarbaseVisibility() { return 90.0 / 52; }
-
 double FleetWatchfulness(const FleetRecord& f) {
   if (!FleetAtPost(f)) return 1.0;
   if (f.mission == 3) return 10.0;

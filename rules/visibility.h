@@ -20,7 +20,7 @@ double MissionVisibilityFactor(int mission);
 // Computed in double precision from whole ship counts: a larger fleet is
 // never less visible than a smaller one.
 double FleetVisibility(const FleetRecord& fleet);
-double StarbaseVisibility();
+inline double StarbaseVisibility() { return 90.0 / 52; }
 
 double FleetWatchfulness(const FleetRecord& fleet);
 // 0 when the base is in transit (it makes no observations).

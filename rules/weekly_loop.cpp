@@ -91,7 +91,6 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
       PrefetchRecord(game, i + 4);
-      PrefetchContacts(ctx, i);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
     ctx.seen.Flush();
