@@ -1,6 +1,7 @@
 #include "rules/sightings.h"
 
 #include <string_view>
+#include <utility>
 
 #include "gamedb/vocabulary.h"
 #include "rules/battle.h"
@@ -114,8 +115,8 @@ void AppendStarbaseOf(RulesContext& ctx, const StarbaseRecord& b) {
 
 void FleetSightingReport(RulesContext& ctx, int mover, int other, bool closing) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
-  const FleetRecord& o = g.FleetOf(g.work[other]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
+  const FleetRecord& o = std::as_const(g).FleetOf(g.work[other]);
   if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
   ctx.report.FleetHeading(f);
@@ -143,8 +144,8 @@ void FleetSightingReport(RulesContext& ctx, int mover, int other, bool closing) 
 
 EncounterDecision FleetIdentificationReport(RulesContext& ctx, int mover, int other, uint8_t mark) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
-  const FleetRecord& o = g.FleetOf(g.work[other]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
+  const FleetRecord& o = std::as_const(g).FleetOf(g.work[other]);
   int owner = f.owner;
   if (SkipReportFor(ctx, owner)) {
     // The decision still runs: it draws numbers and may change orders.
@@ -167,7 +168,7 @@ EncounterDecision FleetIdentificationReport(RulesContext& ctx, int mover, int ot
 
 void BaseSightingReport(RulesContext& ctx, int mover, int base_entry, bool closing) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
   const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
   if (SkipReportFor(ctx, f.owner)) return;
   ctx.report.Start();
@@ -192,7 +193,7 @@ void BaseSightingReport(RulesContext& ctx, int mover, int base_entry, bool closi
 
 EncounterDecision BaseIdentificationReport(RulesContext& ctx, int mover, int base_entry, uint8_t mark) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
   const StarbaseRecord& b = g.BaseOf(g.work[base_entry]);
   int owner = f.owner;
   if (SkipReportFor(ctx, owner)) {
@@ -219,8 +220,8 @@ bool Scouting(const FleetRecord& f) { return f.mission == 10 || f.mission == 11;
 
 bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
-  const FleetRecord& o = g.FleetOf(g.work[other]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
+  const FleetRecord& o = std::as_const(g).FleetOf(g.work[other]);
   uint8_t m = SightingMark(ctx, other, f.owner);
   bool intercepts = FleetIntercepts(f);
   if (!intercepts && m > kIdentified) return false;
@@ -230,7 +231,7 @@ bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {
 
 bool FleetSightsFleet(RulesContext& ctx, int mover, int other, uint8_t m, bool intercepts) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
   int owner = f.owner;
   EncounterDecision d;
   if (Scouting(f)) {
@@ -254,7 +255,7 @@ bool FleetSightsFleet(RulesContext& ctx, int mover, int other, uint8_t m, bool i
 
 bool FleetMeetsStarbase(RulesContext& ctx, int mover, int base_entry) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
   uint8_t m = SightingMark(ctx, base_entry, f.owner);
   bool intercepts = FleetIntercepts(f);
   if (!intercepts && m != kUnseen) return false;
@@ -264,7 +265,7 @@ bool FleetMeetsStarbase(RulesContext& ctx, int mover, int base_entry) {
 
 bool FleetSightsStarbase(RulesContext& ctx, int mover, int base_entry, uint8_t m, bool intercepts) {
   GameState& g = ctx.game;
-  const FleetRecord& f = g.FleetOf(g.work[mover]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[mover]);
   int owner = f.owner;
   EncounterDecision d;
   if (Scouting(f) && m <= kSighted) {
@@ -290,7 +291,7 @@ void StarbaseWatches(RulesContext& ctx, int base_entry, int other) {
   uint8_t m = SightingMark(ctx, other, b.owner);
   if (m > kSighted) return;
   const WorkEntry& o = g.work[other];
-  double visibility = o.kind == WorkKind::kFleet ? FleetVisibility(g.FleetOf(o)) : StarbaseVisibility();
+  double visibility = o.kind == WorkKind::kFleet ? FleetVisibility(std::as_const(g).FleetOf(o)) : StarbaseVisibility();
   if (!ctx.rng.PercentTest(visibility * StarbaseWatchfulness(b) + 10.0 * m)) return;
   StarbaseIdentifies(ctx, base_entry, other, m);
 }
@@ -308,7 +309,7 @@ void StarbaseIdentifies(RulesContext& ctx, int base_entry, int other, uint8_t m)
   const char* alert = "We are alerting all fleets in the area.";
   ctx.report.StarbaseHeading(b);
   if (o.kind == WorkKind::kFleet) {
-    const FleetRecord& f = g.FleetOf(o);
+    const FleetRecord& f = std::as_const(g).FleetOf(o);
     AppendIdentified(ctx.report, m == kSighted, "We have identified previously reported sighting ", "FS-", other,
                      "We have located and identified an alien fleet in ", f.x, f.y, f.z);
     AppendAlienFleet(ctx, f);
