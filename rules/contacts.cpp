@@ -19,19 +19,22 @@ struct Observer {
   int owner = 0;
   bool intercepts = false;
   double watchfulness = 0;
-  const uint8_t* marks = nullptr;  // the owner's column of sighting marks
+  const uint64_t* marks = nullptr;  // every empire's sighting marks, packed
   uint32_t records = 0;
+  int shift = 0;  // where the owner's marks sit in each word
 
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
     const uint32_t r = static_cast<uint32_t>(record) - 1u;
-    return marks && r < records ? marks[static_cast<size_t>(r) * WorkRecord::kSize] : 0;
+    return r < records ? static_cast<uint8_t>(marks[r + 1] >> shift & 3u) : 0;
   }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
-    marks = owner >= 1 && owner <= SeenMarks::kEmpires ? seen.Column(owner) : nullptr;
-    records = static_cast<uint32_t>(seen.Size());
+    const bool known = owner >= 1 && owner <= SeenMarks::kEmpires;
+    marks = seen.Packed();
+    records = known ? static_cast<uint32_t>(seen.Size()) : 0;
+    shift = known ? SeenMarks::Shift(owner) : 0;
   }
 
  private:

@@ -36,12 +36,15 @@ class EventLog {
 };
 
 // The sighting marks of the work file (Main.Tem): what each empire (1..25)
-// knows of each work-list object, by the object's record. They are held as
-// the file's own bytes: a flush writes them without encoding, and moving an
-// object clears its marks in one place.
+// knows of each work-list object, by the object's record. A mark is one of
+// the four sighting mark values (anything higher counts as the highest).
+// They are held twice: packed two bits an empire into one word a record,
+// which the contact checks read (the table is small enough to stay in the
+// cache); and as the file's own bytes, which a flush writes.
 class SeenMarks {
  public:
   static constexpr int kEmpires = 25;
+  static constexpr uint8_t kHighest = 3;
 
   explicit SeenMarks(int records = 0) { Reset(records); }
   virtual ~SeenMarks() = default;
@@ -50,16 +53,20 @@ class SeenMarks {
   // One empire's mark on the record; 0 out of range.
   uint8_t Mark(int record, int empire) const {
     return record >= 1 && record <= size_ && empire >= 1 && empire <= kEmpires
-               ? image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)]
+               ? static_cast<uint8_t>(packed_[record] >> Shift(empire) & 3u)
                : 0;
   }
-  // The marks of `empire` (1..25): record r's at [(r - 1) * WorkRecord::kSize].
-  const uint8_t* Column(int empire) const { return image_.data() + (empire - 1); }
+  // Every empire's marks on each record, two bits each at Shift(empire);
+  // [0] unused, Size() + 1 words.
+  const uint64_t* Packed() const { return packed_.data(); }
+  static int Shift(int empire) { return 2 * (empire - 1); }
   void SetMark(int record, int empire, uint8_t value) {
     if (record < 1 || record > size_ || empire < 1 || empire > kEmpires) return;
+    if (value > kHighest) value = kHighest;
     uint8_t& held = image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)];
     if (held == value) return;
     held = value;
+    packed_[record] = (packed_[record] & ~(uint64_t{3} << Shift(empire))) | uint64_t{value} << Shift(empire);
     MarkChanged(record);
   }
   WorkRecord Read(int record) const;
@@ -93,7 +100,8 @@ class SeenMarks {
     is_changed_[record] = 1;
     changed_.push_back(record);
   }
-  std::vector<uint8_t> image_;  // Size() records of WorkRecord::kSize bytes
+  std::vector<uint64_t> packed_;  // by record, [0] unused
+  std::vector<uint8_t> image_;    // Size() records of WorkRecord::kSize bytes
   int size_ = 0;
   std::vector<uint8_t> is_changed_;  // by record, [0] unused
   std::vector<int> changed_;
@@ -101,6 +109,7 @@ class SeenMarks {
 
 inline void SeenMarks::Reset(int records) {
   size_ = records < 0 ? 0 : records;
+  packed_.assign(static_cast<size_t>(size_) + 1, 0);
   image_.assign(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
   is_changed_.assign(static_cast<size_t>(size_) + 1, 0);
   changed_.clear();
@@ -116,30 +125,21 @@ inline WorkRecord SeenMarks::Read(int record) const {
 
 inline void SeenMarks::Write(int record, const WorkRecord& marks) {
   if (record < 1 || record > size_) return;
-  uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
-  bool changed = false;
-  for (int e = 1; e <= kEmpires; ++e) {
-    changed |= bytes[e - 1] != marks.seen_by[e];
-    bytes[e - 1] = marks.seen_by[e];
-  }
-  if (changed) MarkChanged(record);
+  for (int e = 1; e <= kEmpires; ++e) SetMark(record, e, marks.seen_by[e]);
 }
 
 inline void SeenMarks::Clear(int record) {
   if (record < 1 || record > size_) return;
-  uint8_t* bytes = image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize;
-  // Most objects that move are known to nobody: their rows need no visit.
-  static_assert(WorkRecord::kSize == 25);
-  uint64_t words[3];
-  std::memcpy(words, bytes, sizeof words);
-  if ((words[0] | words[1] | words[2] | bytes[24]) != 0) {
-    std::fill_n(bytes, WorkRecord::kSize, uint8_t{0});
-    MarkChanged(record);
-  }
+  // Most objects that move are known to nobody: one word tells.
+  if (packed_[record] == 0) return;
+  packed_[record] = 0;
+  std::fill_n(image_.data() + static_cast<size_t>(record - 1) * WorkRecord::kSize, WorkRecord::kSize, uint8_t{0});
+  MarkChanged(record);
 }
 
 inline int SeenMarks::Add() {
   ++size_;
+  packed_.push_back(0);
   image_.resize(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
   is_changed_.resize(static_cast<size_t>(size_) + 1, 0);
   // A new record extends the file even while it is all zeros.
