@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,8 +28,10 @@ struct Observer {
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
     const uint32_t r = static_cast<uint32_t>(record) - 1u;
-    return r < records ? static_cast<uint8_t>(marks[r + 1] >> shift & 3u) : 0;
+    return r < records ? Mark(marks[r + 1]) : 0;
   }
+  // The owner's mark in a place entry's copy of the marks.
+  uint8_t Mark(uint64_t packed) const { return records ? static_cast<uint8_t>(packed >> shift & 3u) : 0; }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
@@ -130,7 +134,15 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
     int c = 0;
     for (int k = from; k < to; ++k) {
       const PlaceEntry& e = list[k];
-      const uint8_t m = obs.Mark(e.seen_record);
+#ifdef VA_CHECK_KEPT_VISIBILITY
+      // A change of marks that bypassed the sighting functions would leave
+      // the place index's copy stale.
+      if (obs.Mark(e.marks) != obs.Mark(e.seen_record)) {
+        std::fprintf(stderr, "place index marks of work entry %d are stale\n", e.index);
+        std::abort();
+      }
+#endif
+      const uint8_t m = obs.Mark(e.marks);
       const bool fleet = e.kind == WorkKind::kFleet;
       // IPBMs are neither seen nor fought.
       const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &

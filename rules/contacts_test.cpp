@@ -266,7 +266,7 @@ void BuildCrowd(TestGame& t, const CrowdCase& c) {
   t.Ready();
   if (c.enemies) t.game.Empire(1).enemy[2] = t.game.Empire(2).enemy[1] = 1;
   for (int i = 0; i < static_cast<int>(t.game.work.size()); i += 3)
-    t.seen.SetMark(t.game.work[i].seen_record, 1 + i % 4, static_cast<uint8_t>(i % 4));
+    RaiseSightingMark(t.ctx, i, 1 + i % 4, static_cast<uint8_t>(i % 4));
 }
 
 // Three weeks of contacts at the place, every object in turn; between

@@ -11,8 +11,9 @@ namespace va {
 
 namespace {
 
-PlaceEntry EntryOf(int index, const WorkEntry& w) {
+PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks) {
   PlaceEntry e;
+  e.marks = marks;
   e.index = index;
   e.record = w.record;
   e.seen_record = w.seen_record;
@@ -25,22 +26,31 @@ bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
 
 }  // namespace
 
-void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work) {
+void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {
   for (auto& list : lists_) list.clear();
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
     const WorkEntry& w = work[i];
     if (!w.alive) continue;
     uint32_t k = Key(w.x, w.y, w.in_system);
     if (k >= lists_.size()) lists_.resize(k + 1);
-    lists_[k].push_back(EntryOf(i, w));  // ascending i: already in order
+    const size_t r = static_cast<size_t>(w.seen_record);
+    lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0));  // ascending i: already in order
   }
 }
 
-void PlaceIndex::Add(int index, const WorkEntry& w) {
+void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (k >= lists_.size()) lists_.resize(k + 1);
   auto& v = lists_[k];
-  v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w));
+  v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w, marks));
+}
+
+void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {
+  uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) return;
+  auto& v = lists_[k];
+  auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
+  if (pos != v.end() && pos->index == index) pos->marks = marks;
 }
 
 void PlaceIndex::Remove(int index, const WorkEntry& w) {
@@ -52,9 +62,18 @@ void PlaceIndex::Remove(int index, const WorkEntry& w) {
 }
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
-  if (Key(before.x, before.y, before.in_system) == Key(after.x, after.y, after.in_system)) return;
-  Remove(index, before);
-  Add(index, after);
+  const uint32_t from = Key(before.x, before.y, before.in_system);
+  if (from == Key(after.x, after.y, after.in_system)) return;
+  uint64_t marks = 0;
+  if (from < lists_.size()) {
+    auto& v = lists_[from];
+    auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
+    if (pos != v.end() && pos->index == index) {
+      marks = pos->marks;
+      v.erase(pos);
+    }
+  }
+  Add(index, after, marks);
 }
 
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
@@ -143,7 +162,7 @@ int GameState::EntryOfBaseRecord(int record) const {
   return record >= 0 && record < static_cast<int>(base_entry_.size()) ? base_entry_[record] : -1;
 }
 
-void GameState::ReindexWork() {
+void GameState::ReindexWork(const uint64_t* marks, size_t count) {
   fleet_entry_.assign(fleets.size() + 1, -1);
   base_entry_.assign(bases.size() + 1, -1);
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
@@ -151,7 +170,7 @@ void GameState::ReindexWork() {
     if (w.kind == WorkKind::kFleet && w.record < static_cast<int>(fleet_entry_.size())) fleet_entry_[w.record] = i;
     if (w.kind == WorkKind::kStarbase && w.record < static_cast<int>(base_entry_.size())) base_entry_[w.record] = i;
   }
-  places.Rebuild(work);
+  places.Rebuild(work, marks, count);
   visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
 }
 

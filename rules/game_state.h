@@ -71,6 +71,9 @@ struct PlaceEntry {
   int32_t seen_record = 0;  // WorkEntry::seen_record
   uint8_t owner = 0;
   WorkKind kind = WorkKind::kFleet;
+  // Every empire's sighting marks on the object, packed as SeenMarks holds
+  // them; whoever changes a live object's marks changes them here too.
+  uint64_t marks = 0;
 };
 
 // Which live work entries share a place (sector and in-system flag), so that
@@ -110,10 +113,14 @@ class PlaceIndex {
     const PlaceEntry* e_;
   };
 
-  void Rebuild(const std::vector<WorkEntry>& work);
+  // `marks` by seen record (`count` of them), or null for none set.
+  void Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks = nullptr, size_t count = 0);
+  // Keeps the entry's marks: a unit that changes place clears them itself.
   void Move(int index, const WorkEntry& before, const WorkEntry& after);
   void Remove(int index, const WorkEntry& entry);
-  void Add(int index, const WorkEntry& entry);
+  void Add(int index, const WorkEntry& entry, uint64_t marks = 0);
+  // The entry's copy of its marks.
+  void SetMarks(int index, const WorkEntry& entry, uint64_t marks);
   // Indices of the live entries at the place, in work-list order.
   std::vector<int> At(int x, int y, bool in_system) const;
   // The same list without a copy: valid only until the index next changes,
@@ -191,7 +198,8 @@ struct GameState {
   int EntryOfBaseRecord(int record) const;
   // Rebuilds the record-to-entry maps and the place index (after the
   // yearly reordering of the work list); forgets every kept visibility.
-  void ReindexWork();
+  // `marks`: the packed sighting marks by seen record, when any are set.
+  void ReindexWork(const uint64_t* marks = nullptr, size_t count = 0);
 
   // The visibility of fleet record `record` as the contact step last worked
   // it out, kept until the record may have changed (Fleet, FleetOf, a new

@@ -5,6 +5,7 @@
 
 #include "gamedb/real48.h"
 #include "rules/merge.h"
+#include "rules/sightings.h"
 
 namespace va {
 
@@ -38,7 +39,7 @@ bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_
   const WorkEntry& w = ctx.game.work[index];
   // Most weeks a unit stays in its place, where the index has nothing to do.
   if (w.x != x || w.y != y || w.in_system != in_system) ctx.game.SetWorkPlace(index, x, y, in_system);
-  if (changed) ctx.seen.Clear(w.seen_record);
+  if (changed) ClearSightingMarks(ctx, index);
   return changed;
 }
 
@@ -77,7 +78,7 @@ void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
     f.target_y = base.y;
     f.target_z = static_cast<uint8_t>(RoundedDepth(base.z));
     game.SetWorkPlace(escort, base.x, base.y, InSystem(base.z));
-    if (changed) ctx.seen.Clear(game.work[escort].seen_record);
+    if (changed) ClearSightingMarks(ctx, escort);
   }
   if (!changed) return;
   // The other guards follow the base: those already beside it join the

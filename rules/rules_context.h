@@ -56,6 +56,7 @@ class SeenMarks {
                ? static_cast<uint8_t>(packed_[record] >> Shift(empire) & 3u)
                : 0;
   }
+  bool AnyMark(int record) const { return record >= 1 && record <= size_ && packed_[record] != 0; }
   // Every empire's marks on each record, two bits each at Shift(empire);
   // [0] unused, Size() + 1 words.
   const uint64_t* Packed() const { return packed_.data(); }

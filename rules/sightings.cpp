@@ -16,9 +16,18 @@ uint8_t SightingMark(RulesContext& ctx, int entry, int empire) {
 }
 
 void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value) {
-  int record = ctx.game.work[entry].seen_record;
+  const WorkEntry& w = ctx.game.work[entry];
+  int record = w.seen_record;
   if (ctx.seen.Mark(record, empire) >= value) return;
   ctx.seen.SetMark(record, empire, value);
+  if (w.alive) ctx.game.places.SetMarks(entry, w, ctx.seen.Packed()[record]);
+}
+
+void ClearSightingMarks(RulesContext& ctx, int entry) {
+  const WorkEntry& w = ctx.game.work[entry];
+  if (!ctx.seen.AnyMark(w.seen_record)) return;
+  ctx.seen.Clear(w.seen_record);
+  if (w.alive) ctx.game.places.SetMarks(entry, w, 0);
 }
 
 namespace {

@@ -17,6 +17,9 @@ enum SightingMarkValue : uint8_t { kUnseen = 0, kSighted = 1, kIdentified = 2, k
 uint8_t SightingMark(RulesContext& ctx, int entry, int empire);
 // Raises the mark to at least `value` (marks never fall during contacts).
 void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value);
+// Forgets what every empire knew of the object (it changed place). Marks
+// change only through these two, which keep the place index's copy.
+void ClearSightingMarks(RulesContext& ctx, int entry);
 
 // "3 large, 2 medium and 1 small" (only the classes present).
 std::string SizeClassesText(const FleetRecord& fleet);

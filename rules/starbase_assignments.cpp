@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/movement.h"
+#include "rules/sightings.h"
 
 namespace va {
 
@@ -63,7 +64,7 @@ void CheckWorld(RulesContext& ctx, int index, StarbaseRecord& b) {
       bool was_inside = InSystem(b.z);
       b.z = 0;
       game.SetWorkPlace(index, b.x, b.y, false);
-      if (was_inside) ctx.seen.Clear(game.work[index].seen_record);
+      if (was_inside) ClearSightingMarks(ctx, index);
     }
     return;
   }

@@ -19,7 +19,7 @@ void ShuffleWorkList(RulesContext& ctx) {
   // neighbours.
   std::stable_sort(game.work.begin(), game.work.end(),
                    [](const WorkEntry& a, const WorkEntry& b) { return a.key > b.key; });
-  game.ReindexWork();
+  game.ReindexWork(ctx.seen.Packed(), static_cast<size_t>(ctx.seen.Size()) + 1);
 }
 
 namespace {
