@@ -54,13 +54,23 @@ bool WorkFile::Differs(int record) const {
   return std::memcmp(Image(record), written_.data() + at, WorkRecord::kSize) != 0;
 }
 
-bool WorkFile::WriteRecords(int first, int last) {
+// One write from the first to the last of changed_[from..to]; the records
+// between them are unchanged, so the file's copy is brought up to date for
+// the changed ones alone. Records that failed to go out are tried again at
+// the next flush.
+bool WorkFile::WriteRun(size_t from, size_t to) {
+  const int first = changed_[from], last = changed_[to];
   const size_t at = static_cast<size_t>(first - 1) * WorkRecord::kSize;
   const size_t length = static_cast<size_t>(last - first + 1) * WorkRecord::kSize;
-  std::span<const uint8_t> bytes(Image(first), length);
-  if (!file_.WriteAt(static_cast<int64_t>(at), bytes)) return false;
+  if (!file_.WriteAt(static_cast<int64_t>(at), std::span<const uint8_t>(Image(first), length))) {
+    for (size_t k = from; k <= to; ++k) MarkChangedAgain(changed_[k]);
+    return false;
+  }
   if (written_.size() < at + length) written_.resize(at + length, 0);
-  std::copy(bytes.begin(), bytes.end(), written_.begin() + static_cast<ptrdiff_t>(at));
+  for (size_t k = from; k <= to; ++k) {
+    const int r = changed_[k];
+    std::memcpy(written_.data() + static_cast<size_t>(r - 1) * WorkRecord::kSize, Image(r), WorkRecord::kSize);
+  }
   ctx_.FileChanged();
   return true;
 }
@@ -68,21 +78,19 @@ bool WorkFile::WriteRecords(int first, int last) {
 void WorkFile::Flush() {
   if (!open_) return;
   TakeChanged(changed_);
-  if (changed_.empty()) return;
-  // A record may hold again what it held at the last write: only the runs
-  // that really differ are written.
+  // A record may hold again what it held at the last write: only those that
+  // really differ are written, runs about a page apart in one write.
+  size_t n = 0;
+  for (int r : changed_)
+    if (Differs(r)) changed_[n++] = r;
+  changed_.resize(n);
   bool ok = true;
-  int run_first = 0, run_last = 0;
-  for (int r : changed_) {
-    if (!Differs(r)) continue;
-    if (run_first != 0 && r - run_last - 1 >= kMergeGap) {
-      ok = WriteRecords(run_first, run_last) && ok;
-      run_first = 0;
-    }
-    if (run_first == 0) run_first = r;
-    run_last = r;
+  size_t run = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 1 < n && changed_[i + 1] - changed_[i] - 1 < kMergeGap) continue;
+    ok = WriteRun(run, i) && ok;
+    run = i + 1;
   }
-  if (run_first != 0) ok = WriteRecords(run_first, run_last) && ok;
   if (ok) return;
   // The marks in memory are the ones the run reads, so the run goes on.
   if (!write_error_reported_) out_.ShowAndLog("I/O error writing file \"Main.Tem\"");

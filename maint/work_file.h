@@ -41,7 +41,7 @@ class WorkFile : public SeenMarks {
  private:
   // Whether record r's bytes in memory differ from the file's.
   bool Differs(int record) const;
-  bool WriteRecords(int first, int last);
+  bool WriteRun(size_t from, size_t to);
 
   MaintContext& ctx_;
   MaintOutput& out_;

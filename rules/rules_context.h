@@ -92,6 +92,10 @@ class SeenMarks {
     std::sort(records.begin(), records.end());
     for (int r : records) is_changed_[r] = 0;
   }
+  // For a record whose write failed.
+  void MarkChangedAgain(int record) {
+    if (record >= 1 && record <= size_) MarkChanged(record);
+  }
 
  private:
   // Only records whose bytes changed are listed: each week the writer looks
