@@ -1,5 +1,8 @@
 #include "rules/battle_report.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "gamedb/vocabulary.h"
@@ -33,44 +36,51 @@ UnitCounts WithoutBase(UnitCounts c) {
   return c;
 }
 
-// Text written piece by piece into a string, the way the composer takes it.
-struct StringText {
-  std::string& s;
-  void Append(std::string_view text) { s += text; }
-  void AppendNumber(long long n) { AppendDecimal(s, n); }
-};
-
 // The ship list: the items joined by ", " and the last by " and ", then ". ",
 // followed by "Starbase n. " when the base slot and the base number are set.
-template <class Out>
-void PutShipList(Out& out, const UnitCounts& c, int base_id) {
-  static const char* const kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship", " ETAC ship",
-                                        " scout"};
+// Written into `out` (room for kShipListRoom characters); returns the length.
+// Composed whole and appended at once, which leaves the paragraph as the
+// pieces appended one by one would.
+constexpr size_t kShipListRoom = 640;  // six items of the longest numbers and words, and the base
+
+size_t ShipList(char* out, const UnitCounts& c, int base_id) {
+  static constexpr std::string_view kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship",
+                                                 " ETAC ship", " scout"};
   const int n[6] = {c[kUnitBattleship], c[kUnitCruiser], c[kUnitDestroyer],
                     c[kUnitEmptyTransport] + c[kUnitLoadedTransport], c[kUnitEtac], c[kUnitScout]};
+  char* p = out;
+  auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  // 24 characters hold any long long.
+  auto number = [&p](long long v) { p = std::to_chars(p, p + 24, v).ptr; };
   int items = 0;
   for (int v : n) items += v != 0;
   int i = 0;
   for (int t = 0; t < 6; ++t) {
     if (n[t] == 0) continue;
-    if (i > 0) out.Append(i + 1 == items ? " and " : ", ");
-    out.AppendNumber(n[t]);
-    out.Append(kWords[t]);
-    if (n[t] > 1) out.Append("s");
+    if (i > 0) put(i + 1 == items ? " and " : ", ");
+    number(n[t]);
+    put(kWords[t]);
+    if (n[t] > 1) put("s");
     int armies = c[kUnitLoadedTransport];
     if (t == 3 && armies) {
-      out.Append(" carrying ");
-      out.AppendNumber(armies);
-      out.Append(armies == 1 ? " army" : " armies");
+      put(" carrying ");
+      number(armies);
+      put(armies == 1 ? " army" : " armies");
     }
     ++i;
   }
-  if (items) out.Append(". ");
+  if (items) put(". ");
   if (c[kUnitStarbase] && base_id) {
-    out.Append("Starbase ");
-    out.AppendNumber(base_id);
-    out.Append(". ");
+    put("Starbase ");
+    number(base_id);
+    put(". ");
   }
+  return static_cast<size_t>(p - out);
+}
+
+void PutShipList(ReportComposer& r, const UnitCounts& c, int base_id) {
+  char text[kShipListRoom];
+  r.Append(std::string_view(text, ShipList(text, c, base_id)));
 }
 
 // "the 3rd Fleet"
@@ -359,10 +369,8 @@ std::vector<std::string> ShipListItems(const UnitCounts& c, const std::string& t
 }
 
 std::string ShipListText(const UnitCounts& c, int base_id) {
-  std::string s;
-  StringText out{s};
-  PutShipList(out, c, base_id);
-  return s;
+  char text[kShipListRoom];
+  return std::string(text, ShipList(text, c, base_id));
 }
 
 void WriteBattleReports(RulesContext& ctx, const BattleRecord& battle) {
