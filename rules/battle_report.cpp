@@ -17,8 +17,6 @@ namespace {
 
 std::string Counted(int n, const char* word) { return std::to_string(n) + word + (n > 1 ? "s" : ""); }
 
-std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
-
 bool AnyLoss(const UnitCounts& before, const UnitCounts& after) {
   for (int t = 1; t <= kBattleUnitTypes; ++t)
     if (before[t] > after[t]) return true;
@@ -303,29 +301,45 @@ void WriteSideReport(RulesContext& ctx, const BattleRecord& r, int side_no) {
 // orders before the regrouping.
 void AppendRegroupText(RulesContext& ctx, const FleetRecord& f, const FriendlyWorld& w) {
   GameState& g = ctx.game;
-  std::string of;
-  std::string where = SystemText(f.target_x, f.target_y);
-  switch (f.mission) {
-    case 5: {
-      int n = g.PlanetAt(f.target_x, f.target_y);
-      bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
-      of = " of guarding " + (own_named ? "planet " + QuotedName(g.Planet(n).name) : "the world in " + where);
-      break;
+  ReportComposer& r = ctx.report;
+  auto where = [&] {
+    r.Append("System(");
+    r.AppendNumber(f.target_x);
+    r.Append(",");
+    r.AppendNumber(f.target_y);
+    r.Append(")");
+  };
+  r.Append("After reassembling our fleet, we've decided to ");
+  if (f.mission != 0) {
+    r.Append("abort our mission");
+    switch (f.mission) {
+      case 5: {
+        int n = g.PlanetAt(f.target_x, f.target_y);
+        bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
+        r.Append(" of guarding ");
+        if (own_named) {
+          r.Append("planet \"");
+          r.Append(g.Planet(n).name);
+          r.Append("\"");
+        } else {
+          r.Append("the world in ");
+          where();
+        }
+        break;
+      }
+      case 6: r.Append(" of bombarding the world in "), where(); break;
+      case 7: r.Append(" of invading the world in "), where(); break;
+      case 8: r.Append(" of blitzing the world in "), where(); break;
+      case 9: r.Append(" of viewing the world in "), where(); break;
+      case 11: r.Append(" of scouting "), where(); break;
+      case 12: r.Append(" of colonizing the world in "), where(); break;
+      default: break;
     }
-    case 6: of = " of bombarding the world in " + where; break;
-    case 7: of = " of invading the world in " + where; break;
-    case 8: of = " of blitzing the world in " + where; break;
-    case 9: of = " of viewing the world in " + where; break;
-    case 11: of = " of scouting " + where; break;
-    case 12: of = " of colonizing the world in " + where; break;
-    default: break;
+    r.Append(" and to ");
   }
-  std::string text = "After reassembling our fleet, we've decided to ";
-  if (f.mission != 0) text += "abort our mission" + of + " and to ";
-  text += "seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
-          "going to avoid contact with alien crafts. Our new destination is " +
-          DestinationWorldText(g.Planet(w.planet), w.x, w.y);
-  ctx.report.Append(text);
+  r.Append("seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
+           "going to avoid contact with alien crafts. Our new destination is ");
+  AppendDestinationWorld(r, g.Planet(w.planet), w.x, w.y);
 }
 
 uint8_t TopSpeed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
@@ -420,7 +434,7 @@ bool FlightAfterFleeing(RulesContext& ctx, FleetRecord& f, const BattleParty& en
     ctx.report.Append(text);
     ctx.report.Append("Until ordered otherwise, we will be seeking the safety of a friendly controlled solar system. "
                       "Our new destination is ");
-    ctx.report.Append(DestinationWorldText(g.Planet(w.planet), w.x, w.y));
+    AppendDestinationWorld(ctx.report, g.Planet(w.planet), w.x, w.y);
   }
   HeadFor(f, w);
   return true;
