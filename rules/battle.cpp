@@ -1,6 +1,7 @@
 #include "rules/battle.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "rules/battle_report.h"
 #include "rules/rules_context.h"
@@ -123,14 +124,29 @@ int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
   return damage;
 }
 
+namespace {
+
+// A side's units by type, kept in step with its losses, so that the figures
+// of a decision need no walk over the units.
+struct UnitTally {
+  std::array<int, kBattleUnitTypes + 1> count{};
+  uint32_t present = 0;  // bit t: count[t] > 0
+
+  void Remove(int type) {
+    if (--count[type] == 0) present &= ~(1u << type);
+  }
+};
+
+}  // namespace
+
 // Compacts the side, keeping the order, and maps the enemy's targets to the
 // new places (a lost unit's pursuers lose their target). `keep` says which
 // units stay; the others are counted in `out` when `escaped`, and taken off
-// `tally` (units by type) when there is one. Nothing before the first unit
-// that goes changes place, so only the places after it are mapped.
+// `tally` when there is one. Nothing before the first unit that goes changes
+// place, so only the places after it are mapped.
 template <class Keep>
 static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped, int trace_side,
-                   MaintConsole* trace, int* tally = nullptr) {
+                   MaintConsole* trace, UnitTally* tally = nullptr) {
   BattleUnit* units = side.units.data();
   const int n = static_cast<int>(side.units.size());
   int first = 0;
@@ -149,7 +165,7 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
     }
     new_place[i - first] = 0;
     if (i < side.warships) ++lost_warships;
-    if (tally) --tally[u.type];
+    if (tally) tally->Remove(u.type);
     if (escaped) {
       ++side.out[u.type];
     } else {
@@ -167,7 +183,7 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   return n - kept;
 }
 
-static int RemoveWrecks(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace, int* tally) {
+static int RemoveWrecks(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace, UnitTally* tally) {
   return Compact(side, enemy, [](int, const BattleUnit& u) { return u.hit_points > 0; }, false, trace_side, trace,
                  tally);
 }
@@ -203,15 +219,14 @@ BattleChoice DecideBattle(const BattleSide& own, const BattleSide& enemy, int ro
 
 namespace {
 
-// Units by type, for figures taken without a walk over the units. Usable
-// only while every unit's range is its type's.
-using UnitTally = std::array<int, kBattleUnitTypes + 1>;
-
+// The tally of a side, when every unit is of its type's range: then the
+// figures come from the tally.
 bool TallySide(const BattleSide& side, UnitTally& tally) {
-  tally.fill(0);
+  tally = UnitTally{};
   for (const BattleUnit& u : side.units) {
     if (u.type < 1 || u.type > kBattleUnitTypes || u.range != kBattleUnitTable[u.type].range) return false;
-    ++tally[u.type];
+    ++tally.count[u.type];
+    tally.present |= 1u << u.type;
   }
   return true;
 }
@@ -219,10 +234,10 @@ bool TallySide(const BattleSide& side, UnitTally& tally) {
 // RecountSide from the tally: the same sums, maxima and minima.
 void RecountFromTally(BattleSide& side, const UnitTally& tally) {
   int strength = 0, max_range = 0, speed = -1;
-  for (int t = 1; t <= kBattleUnitTypes; ++t) {
-    if (tally[t] == 0) continue;
+  for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
+    int t = std::countr_zero(bits);
     const BattleUnitSpec& s = kBattleUnitTable[t];
-    strength += tally[t] * s.strength;
+    strength += tally.count[t] * s.strength;
     max_range = std::max<int>(max_range, s.range);
     if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
   }
@@ -244,7 +259,8 @@ struct Battle {
 
   BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
-  int* Tally(int n) { return tallied ? tally[n - 1].data() : nullptr; }
+  UnitTally* Tally(int n) { return tallied ? &tally[n - 1] : nullptr; }
+
 
   void Recount(int n) {
     if (tallied)
@@ -313,7 +329,8 @@ struct Battle {
           scatter ? range - (static_cast<int>(u.speed) - static_cast<int>(target.speed)) * scattered_for : range;
       if (u.range < distance || !rng.PercentTest(u.hit_chance)) continue;
       int damage = static_cast<int>(rng.Below(u.max_damage)) + 1 - target.armour;
-      if (damage <= 0) continue;
+      // A wreck of this volley takes no more damage.
+      if (damage <= 0 || target.hit_points == 0) continue;
       damage = std::min<int>(damage, target.hit_points);
       target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
     }
@@ -411,12 +428,14 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
                              MaintConsole* trace) {
   BattleOutcome outcome;
   Battle b{side1, side2, rng, trace};
-  for (BattleSide* s : {&side1, &side2}) {
+  b.tallied = TallySide(side1, b.tally[0]) && TallySide(side2, b.tally[1]);
+  for (int n = 1; n <= 2; ++n) {
+    BattleSide* s = &b.Side(n);
     s->initial_units = static_cast<int>(s->units.size());
     s->flee = s->scatter = false;
     s->out.fill(0);
     int fleet_speed = s->speed;
-    RecountSide(*s);
+    b.Recount(n);
     // At the start a side moves at its fleet's top speed (a lone base at 1).
     if (fleet_speed > 0) s->speed = fleet_speed;
   }
@@ -427,7 +446,6 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
   outcome.surprise = b.surprise;
   b.range = 5 + static_cast<int>(rng.Below(b.surprise ? 5 : 20));
 
-  b.tallied = TallySide(side1, b.tally[0]) && TallySide(side2, b.tally[1]);
   b.Decide(1);
   if (side1.breaking_off() && b.surprise) {
     // Side 1 thinks better of it before a shot is fired.
