@@ -71,10 +71,14 @@ void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
                                        kUnitEmptyTransport, kUnitLoadedTransport, kUnitEtac};
   UnitCounts c = FleetUnitCounts(f);
-  // Warships first, so that they hold the first places of the list.
-  side.units.reserve(side.units.size() + ShipTotal(c) + 1);
+  // Warships first, so that they hold the first places of the list; room
+  // for a base behind them.
+  size_t at = side.units.size();
+  side.units.reserve(at + ShipTotal(c) + 1);
+  side.units.resize(at + ShipTotal(c));
+  BattleUnit* p = side.units.data() + at;
   for (uint8_t type : kOrder) {
-    if (c[type] > 0) side.units.insert(side.units.end(), c[type], MakeBattleUnit(type, f.owner));
+    if (c[type] > 0) p = std::fill_n(p, c[type], MakeBattleUnit(type, f.owner));
     if (type == kUnitBattleship || type == kUnitCruiser || type == kUnitDestroyer) side.warships += c[type];
   }
 }
@@ -541,6 +545,12 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
 
   BattleRecord r;
   BattleSide side1, side2;
+  // The unit lists keep their room from one battle to the next.
+  thread_local std::vector<BattleUnit> room[2];
+  side1.units.swap(room[0]);
+  side2.units.swap(room[1]);
+  side1.units.clear();
+  side2.units.clear();
   side1.owner = r.side[0].owner = w1.owner;
   side2.owner = r.side[1].owner = w2.owner;
   JoinFleet(g, side1, r.side[0], side1_entry);
@@ -574,6 +584,8 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
     p.after = r.outcome.took_place ? sides[s]->out : p.before;
     if (p.base_entry >= 0) p.after[kUnitStarbase] = sides[s]->base_destroyed ? 0 : 1;
   }
+  room[0].swap(side1.units);
+  room[1].swap(side2.units);
   if (r.outcome.took_place) {
     ApplyLosses(g, r.side[0]);
     ApplyLosses(g, r.side[1]);
