@@ -314,6 +314,8 @@ struct Battle {
     const int later_choice = warships > 0 && !enemy.breaking_off() ? warships : foes_count;
     const bool scatter = enemy.scatter;
     const int scattered_for = volley - enemy.scatter_volley;
+    const int range = this->range;
+    Rng& rng = this->rng;
     int common = 0;
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
@@ -332,10 +334,9 @@ struct Battle {
       int distance =
           scatter ? range - (static_cast<int>(u.speed) - static_cast<int>(target.speed)) * scattered_for : range;
       if (u.range < distance || !rng.PercentTest(u.hit_chance)) continue;
+      // Armour may stop the shot; no more is taken than the target has left.
       int damage = static_cast<int>(rng.Below(u.max_damage)) + 1 - target.armour;
-      // A wreck of this volley takes no more damage.
-      if (damage <= 0 || target.hit_points == 0) continue;
-      damage = std::min<int>(damage, target.hit_points);
+      damage = std::min<int>(std::max(damage, 0), target.hit_points);
       target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
     }
     own.common_target = common;
