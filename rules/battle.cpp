@@ -177,7 +177,7 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
       if (trace && trace_side) trace->Line("side " + std::to_string(trace_side) + ": " + kBattleUnitTable[u.type].loss_trace);
     }
   }
-  side.units.resize(kept);
+  side.units.erase(side.units.begin() + kept, side.units.end());
   side.warships -= lost_warships;
   side.common_target = 0;
   const int* map = new_place.data();
