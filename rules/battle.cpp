@@ -180,10 +180,17 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   side.units.erase(side.units.begin() + kept, side.units.end());
   side.warships -= lost_warships;
   side.common_target = 0;
+  // Places first + 1 .. n are mapped; the others (none, earlier, beyond)
+  // fall outside the span as unsigned offsets.
   const int* map = new_place.data();
-  for (BattleUnit& e : enemy.units)
-    if (e.target > first && e.target <= n) e.target = map[e.target - 1 - first];
-  if (enemy.common_target > first && enemy.common_target <= n) enemy.common_target = map[enemy.common_target - 1 - first];
+  const unsigned span = static_cast<unsigned>(n - first);
+  const unsigned base = static_cast<unsigned>(first) + 1;
+  for (BattleUnit& e : enemy.units) {
+    unsigned k = static_cast<unsigned>(e.target) - base;
+    if (k < span) e.target = map[k];
+  }
+  unsigned k = static_cast<unsigned>(enemy.common_target) - base;
+  if (k < span) enemy.common_target = map[k];
   return n - kept;
 }
 
