@@ -272,7 +272,6 @@ struct Battle {
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
   UnitTally* Tally(int n) { return tallied ? &tally[n - 1] : nullptr; }
 
-
   void Recount(int n) {
     if (tallied)
       RecountFromTally(Side(n), tally[n - 1]);
