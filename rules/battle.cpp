@@ -468,13 +468,8 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
     }
   }
   outcome.volleys = b.volley;
-  for (int n = 1; n <= 2; ++n) {
-    BattleSide& s = b.Side(n);
-    if (b.tallied)
-      for (int t = 1; t <= kBattleUnitTypes; ++t) s.out[t] += b.tally[n - 1].count[t];
-    else
-      for (const BattleUnit& u : s.units) ++s.out[u.type];
-  }
+  for (BattleSide* s : {&side1, &side2})
+    for (const BattleUnit& u : s->units) ++s->out[u.type];
   return outcome;
 }
 
