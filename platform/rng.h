@@ -3,11 +3,31 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 namespace va {
 
 class Clock;
+
+// The 64-bit Mersenne Twister (the standard library's mt19937_64, seeded the
+// same way from one word, so the same sequence). Our own because the game
+// draws millions of numbers a year: the refill renews the whole state in one
+// vector pass and tempers every word ahead, so a draw is an index test and a
+// load.
+class Mt19937_64 {
+ public:
+  static constexpr int kWords = 312;
+  explicit Mt19937_64(uint64_t seed);
+  uint64_t operator()() {
+    if (next_ >= kWords) [[unlikely]] return RefillAndDraw();
+    return out_[next_++];
+  }
+
+ private:
+  uint64_t RefillAndDraw();
+  uint32_t next_ = kWords;
+  alignas(32) uint64_t out_[kWords];  // tempered state_, drawn in order
+  alignas(32) uint64_t state_[kWords];
+};
 
 class Rng {
  public:
@@ -27,11 +47,25 @@ class Rng {
   uint64_t seed() const { return seed_; }
 
  private:
-  std::mt19937_64 engine_;
+  Mt19937_64 engine_;
   uint64_t seed_;
 };
 
 // Seeded from VA_SEED when it holds a whole number, else from the clock.
 Rng MakeRng(Clock& clock);
+
+namespace rng_detail {
+// Renews state (Mt19937_64::kWords words) and writes its tempered words to
+// out. Every variant must give the same words; the engine uses the fastest
+// this processor runs.
+using RefillFn = void (*)(uint64_t* state, uint64_t* out);
+struct RefillVariant {
+  const char* name;
+  RefillFn fn;
+};
+// The variants this processor can run; ends with {nullptr, nullptr}.
+const RefillVariant* RefillVariants();
+void SeedState(uint64_t seed, uint64_t* state);
+}  // namespace rng_detail
 
 }  // namespace va

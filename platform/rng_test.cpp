@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -68,6 +70,46 @@ TEST(RngTest, DrawsFollowTheStandardEngineOutput) {
   }
   EXPECT_EQ(below.Below(1000), 541u);  // x * 1000 / 2^64, rounded down
   EXPECT_EQ(fraction.Fraction(), static_cast<double>(x >> 11) * 0x1.0p-53);
+}
+
+// Seeds that matter: zero, one, the standard default, the largest, and those
+// the game's own tests and benchmarks play with. 5000 draws cross 16 refills.
+constexpr uint64_t kSeeds[] = {0, 1, 5489, 7, 42, 515, 1234, 12345, 20260304, 0x9E3779B97F4A7C15ull, ~0ull};
+constexpr int kDraws = 5000;
+
+TEST(RngTest, EngineDrawsTheStandardSequence) {
+  for (uint64_t seed : kSeeds) {
+    std::mt19937_64 want(seed), below_src(seed), fraction_src(seed);
+    Mt19937_64 engine(seed);
+    Rng below(seed), fraction(seed);
+    for (int i = 0; i < kDraws; ++i) {
+      ASSERT_EQ(engine(), want()) << "seed " << seed << " draw " << i;
+      uint32_t n = 1 + static_cast<uint32_t>(i) * 2654435761u % 100000u;
+      uint32_t expect_below = static_cast<uint32_t>((static_cast<unsigned __int128>(below_src()) * n) >> 64);
+      ASSERT_EQ(below.Below(n), expect_below) << "seed " << seed << " draw " << i;
+      double expect_fraction = static_cast<double>(fraction_src() >> 11) * 0x1.0p-53;
+      ASSERT_EQ(fraction.Fraction(), expect_fraction) << "seed " << seed << " draw " << i;
+    }
+  }
+}
+
+// The engine uses only the fastest refill this processor runs; every other
+// one must give the same words too.
+TEST(RngTest, EveryRefillVariantGivesTheStandardWords) {
+  const rng_detail::RefillVariant* variants = rng_detail::RefillVariants();
+  ASSERT_NE(variants[0].fn, nullptr);
+  for (const rng_detail::RefillVariant* v = variants; v->fn; ++v) {
+    for (uint64_t seed : kSeeds) {
+      std::mt19937_64 want(seed);
+      alignas(32) uint64_t state[Mt19937_64::kWords], out[Mt19937_64::kWords];
+      rng_detail::SeedState(seed, state);
+      for (int done = 0; done < kDraws; done += Mt19937_64::kWords) {
+        v->fn(state, out);
+        for (int k = 0; k < Mt19937_64::kWords; ++k)
+          ASSERT_EQ(out[k], want()) << v->name << " seed " << seed << " word " << done + k;
+      }
+    }
+  }
 }
 
 }  // namespace
