@@ -1,6 +1,7 @@
 #include "rules/battle.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "rules/battle_report.h"
 #include "rules/rules_context.h"
@@ -70,10 +71,14 @@ void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
                                        kUnitEmptyTransport, kUnitLoadedTransport, kUnitEtac};
   UnitCounts c = FleetUnitCounts(f);
-  // Warships first, so that they hold the first places of the list.
-  side.units.reserve(side.units.size() + ShipTotal(c) + 1);
+  // Warships first, so that they hold the first places of the list; room
+  // for a base behind them.
+  size_t at = side.units.size();
+  side.units.reserve(at + ShipTotal(c) + 1);
+  side.units.resize(at + ShipTotal(c));
+  BattleUnit* p = side.units.data() + at;
   for (uint8_t type : kOrder) {
-    for (int i = 0; i < c[type]; ++i) side.units.push_back(MakeBattleUnit(type, f.owner));
+    if (c[type] > 0) p = std::fill_n(p, c[type], MakeBattleUnit(type, f.owner));
     if (type == kUnitBattleship || type == kUnitCruiser || type == kUnitDestroyer) side.warships += c[type];
   }
 }
@@ -123,23 +128,48 @@ int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
   return damage;
 }
 
+namespace {
+
+// A side's units by type, kept in step with its losses, so that the figures
+// of a decision need no walk over the units.
+struct UnitTally {
+  std::array<int, kBattleUnitTypes + 1> count{};
+  uint32_t present = 0;  // bit t: count[t] > 0
+
+  void Remove(int type) {
+    if (--count[type] == 0) present &= ~(1u << type);
+  }
+};
+
+}  // namespace
+
 // Compacts the side, keeping the order, and maps the enemy's targets to the
 // new places (a lost unit's pursuers lose their target). `keep` says which
-// units stay; the others are counted in `out` when `escaped`.
+// units stay; the others are counted in `out` when `escaped`, and taken off
+// `tally` when there is one. Nothing before the first unit that goes changes
+// place, so only the places after it are mapped.
 template <class Keep>
 static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped, int trace_side,
-                   MaintConsole* trace) {
-  int n = static_cast<int>(side.units.size());
-  std::vector<int> new_place(n + 1, 0);
-  int kept = 0, lost_warships = 0;
-  for (int i = 0; i < n; ++i) {
-    BattleUnit& u = side.units[i];
+                   MaintConsole* trace, UnitTally* tally = nullptr) {
+  BattleUnit* units = side.units.data();
+  const int n = static_cast<int>(side.units.size());
+  int first = 0;
+  while (first < n && keep(first, units[first])) ++first;
+  if (first == n) return 0;
+  // new_place[i - first]: the new place (1-based) of unit i, 0 when it goes.
+  thread_local std::vector<int> new_place;
+  new_place.resize(n - first);
+  int kept = first, lost_warships = 0;
+  for (int i = first; i < n; ++i) {
+    const BattleUnit& u = units[i];
     if (keep(i, u)) {
-      new_place[i + 1] = kept + 1;
-      side.units[kept++] = u;
+      new_place[i - first] = kept + 1;
+      units[kept++] = u;
       continue;
     }
+    new_place[i - first] = 0;
     if (i < side.warships) ++lost_warships;
+    if (tally) tally->Remove(u.type);
     if (escaped) {
       ++side.out[u.type];
     } else {
@@ -147,19 +177,30 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
       if (trace && trace_side) trace->Line("side " + std::to_string(trace_side) + ": " + kBattleUnitTable[u.type].loss_trace);
     }
   }
-  int removed = n - kept;
-  if (removed == 0) return 0;
-  side.units.resize(kept);
+  side.units.erase(side.units.begin() + kept, side.units.end());
   side.warships -= lost_warships;
   side.common_target = 0;
-  for (BattleUnit& e : enemy.units)
-    if (e.target >= 1 && e.target <= n) e.target = new_place[e.target];
-  if (enemy.common_target >= 1 && enemy.common_target <= n) enemy.common_target = new_place[enemy.common_target];
-  return removed;
+  // Places first + 1 .. n are mapped; the others (none, earlier, beyond)
+  // fall outside the span as unsigned offsets.
+  const int* map = new_place.data();
+  const unsigned span = static_cast<unsigned>(n - first);
+  const unsigned base = static_cast<unsigned>(first) + 1;
+  for (BattleUnit& e : enemy.units) {
+    unsigned k = static_cast<unsigned>(e.target) - base;
+    if (k < span) e.target = map[k];
+  }
+  unsigned k = static_cast<unsigned>(enemy.common_target) - base;
+  if (k < span) enemy.common_target = map[k];
+  return n - kept;
+}
+
+static int RemoveWrecks(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace, UnitTally* tally) {
+  return Compact(side, enemy, [](int, const BattleUnit& u) { return u.hit_points > 0; }, false, trace_side, trace,
+                 tally);
 }
 
 int RemoveLostUnits(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace) {
-  return Compact(side, enemy, [](int, const BattleUnit& u) { return u.hit_points > 0; }, false, trace_side, trace);
+  return RemoveWrecks(side, enemy, trace_side, trace, nullptr);
 }
 
 bool RoeAccepts(int roe, double own, double enemy) {
@@ -189,6 +230,33 @@ BattleChoice DecideBattle(const BattleSide& own, const BattleSide& enemy, int ro
 
 namespace {
 
+// The tally of a side, when every unit is of its type's range: then the
+// figures come from the tally.
+bool TallySide(const BattleSide& side, UnitTally& tally) {
+  tally = UnitTally{};
+  for (const BattleUnit& u : side.units) {
+    if (u.type < 1 || u.type > kBattleUnitTypes || u.range != kBattleUnitTable[u.type].range) return false;
+    ++tally.count[u.type];
+    tally.present |= 1u << u.type;
+  }
+  return true;
+}
+
+// RecountSide from the tally: the same sums, maxima and minima.
+void RecountFromTally(BattleSide& side, const UnitTally& tally) {
+  int strength = 0, max_range = 0, speed = -1;
+  for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
+    int t = std::countr_zero(bits);
+    const BattleUnitSpec& s = kBattleUnitTable[t];
+    strength += tally.count[t] * s.strength;
+    max_range = std::max<int>(max_range, s.range);
+    if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+  }
+  side.strength = strength;
+  side.max_range = max_range;
+  side.speed = speed < 0 ? 0 : speed;
+}
+
 struct Battle {
   BattleSide& s1;
   BattleSide& s2;
@@ -197,9 +265,19 @@ struct Battle {
   int range = 0;
   int volley = 1;
   bool surprise = false;
+  bool tallied = false;  // both tallies are usable
+  UnitTally tally[2] = {};
 
   BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
+  UnitTally* Tally(int n) { return tallied ? &tally[n - 1] : nullptr; }
+
+  void Recount(int n) {
+    if (tallied)
+      RecountFromTally(Side(n), tally[n - 1]);
+    else
+      RecountSide(Side(n));
+  }
 
   // A side's decision, within what it may do: side 2 cannot flee from its
   // own starbase, and a side too small to scatter cannot scatter. A side
@@ -219,17 +297,55 @@ struct Battle {
     if (own.scatter) own.scatter_volley = volley;
   }
 
+  // Every armed unit chooses its target and shoots: ChooseTarget, the fire
+  // test and Shoot, with the same draws in the same order. Nothing leaves
+  // either side during the fire, so the enemy's figures hold for the loop.
   void Fire(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
+    BattleUnit* units = own.units.data();
+    const int count = static_cast<int>(own.units.size());
+    BattleUnit* foes = enemy.units.data();
+    const int foes_count = static_cast<int>(enemy.units.size());
     own.common_target = 0;
-    for (int i = 0; i < static_cast<int>(own.units.size()); ++i) {
-      if (own.units[i].max_damage == 0) continue;
-      int t = ChooseTarget(own, i, enemy, rng);
-      if (t == 0) continue;
-      BattleUnit& target = enemy.units[t - 1];
-      if (PassesFireTest(own.units[i], target, enemy, range, volley)) Shoot(own.units[i], target, rng);
+    if (foes_count == 0) {
+      for (int i = 0; i < count; ++i)
+        if (units[i].max_damage != 0) units[i].target = 0;
+      return;
     }
+    // A new target is drawn among the enemy's warships while they are worth
+    // chasing: always for the first `warships` places, for the others unless
+    // the enemy breaks off.
+    const int warships = enemy.warships;
+    const int later_choice = warships > 0 && !enemy.breaking_off() ? warships : foes_count;
+    const bool scatter = enemy.scatter;
+    const int scattered_for = volley - enemy.scatter_volley;
+    const int range = this->range;
+    Rng& rng = this->rng;
+    int common = 0;
+    for (int i = 0; i < count; ++i) {
+      BattleUnit& u = units[i];
+      if (u.max_damage == 0) continue;
+      int t = u.target;
+      if (t >= 1 && t <= foes_count && (foes[t - 1].hit_points > 0 || rng.PercentTest(85))) {
+        // Keeps its target, living or a wreck of this volley.
+      } else if (common != 0 && rng.PercentTest(30) && foes[common - 1].hit_points > 0) {
+        t = u.target = common;
+        if (u.max_damage >= foes[t - 1].hit_points) common = 0;
+      } else {
+        t = u.target = RandomPlace(rng, i < warships ? warships : later_choice);
+        common = t;
+      }
+      BattleUnit& target = foes[t - 1];
+      int distance =
+          scatter ? range - (static_cast<int>(u.speed) - static_cast<int>(target.speed)) * scattered_for : range;
+      if (u.range < distance || !rng.PercentTest(u.hit_chance)) continue;
+      // Armour may stop the shot; no more is taken than the target has left.
+      int damage = static_cast<int>(rng.Below(u.max_damage)) + 1 - target.armour;
+      damage = std::min<int>(std::max(damage, 0), target.hit_points);
+      target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+    }
+    own.common_target = common;
   }
 
   // Units of a scattering side that are far enough get away unless a
@@ -237,32 +353,28 @@ struct Battle {
   void Escape(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
-    int e = volley - own.scatter_volley;
-    int gap = 30 - range;
-    int count = static_cast<int>(own.units.size());
-    std::vector<std::vector<int>> pursuers(count + 1);
-    for (int k = 0; k < static_cast<int>(enemy.units.size()); ++k) {
-      int t = enemy.units[k].target;
-      if (t >= 1 && t <= count) pursuers[t].push_back(k);
+    const int e = volley - own.scatter_volley;
+    const int gap = 30 - range;
+    const int count = static_cast<int>(own.units.size());
+    const BattleUnit* units = own.units.data();
+    // 0: stays; 1: far enough, unless held; 2: held by a pursuer.
+    thread_local std::vector<uint8_t> state;
+    state.assign(count, 0);
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+      if (units[i].speed * e >= gap) state[i] = 1, any = true;
+    if (!any) return;
+    for (const BattleUnit& v : enemy.units) {
+      int t = v.target;
+      if (t < 1 || t > count || state[t - 1] != 1) continue;
+      const BattleUnit& u = units[t - 1];
+      if ((static_cast<int>(u.speed) - enemy.speed) * e >= gap) continue;
+      if (v.range >= (static_cast<int>(u.speed) - static_cast<int>(v.speed)) * e || v.range >= range ||
+          v.speed > u.speed)
+        state[t - 1] = 2;
     }
-    std::vector<char> gone(count, 0);
-    for (int i = 0; i < count; ++i) {
-      const BattleUnit& u = own.units[i];
-      if (u.speed * e < gap) continue;
-      bool held = false;
-      if ((static_cast<int>(u.speed) - enemy.speed) * e < gap) {
-        for (int k : pursuers[i + 1]) {
-          const BattleUnit& v = enemy.units[k];
-          if (v.range >= (static_cast<int>(u.speed) - static_cast<int>(v.speed)) * e || v.range >= range ||
-              v.speed > u.speed) {
-            held = true;
-            break;
-          }
-        }
-      }
-      gone[i] = !held;
-    }
-    Compact(own, enemy, [&](int i, const BattleUnit&) { return !gone[i]; }, true, 0, nullptr);
+    const uint8_t* s = state.data();
+    Compact(own, enemy, [s](int i, const BattleUnit&) { return s[i] != 1; }, true, 0, nullptr, Tally(n));
   }
 
   void Close(int n) {
@@ -285,8 +397,8 @@ struct Battle {
   bool Volley() {
     Fire(1);
     if (!(surprise && volley == 1)) Fire(2);
-    RemoveLostUnits(s1, s2, 1, trace);
-    RemoveLostUnits(s2, s1, 2, trace);
+    RemoveWrecks(s1, s2, 1, trace, Tally(1));
+    RemoveWrecks(s2, s1, 2, trace, Tally(2));
     if (s1.units.empty() || s2.units.empty()) return true;
     surprise = false;
 
@@ -299,8 +411,8 @@ struct Battle {
     // Strengths, ranges and speeds are taken anew only for a decision; a
     // scattering side keeps the speed it scattered at.
     if (!s1.scatter && !s2.scatter) {
-      RecountSide(s1);
-      RecountSide(s2);
+      Recount(1);
+      Recount(2);
       Decide(2);
       if (!s2.scatter) Decide(1);
     }
@@ -327,12 +439,14 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
                              MaintConsole* trace) {
   BattleOutcome outcome;
   Battle b{side1, side2, rng, trace};
-  for (BattleSide* s : {&side1, &side2}) {
+  b.tallied = TallySide(side1, b.tally[0]) && TallySide(side2, b.tally[1]);
+  for (int n = 1; n <= 2; ++n) {
+    BattleSide* s = &b.Side(n);
     s->initial_units = static_cast<int>(s->units.size());
     s->flee = s->scatter = false;
     s->out.fill(0);
     int fleet_speed = s->speed;
-    RecountSide(*s);
+    b.Recount(n);
     // At the start a side moves at its fleet's top speed (a lone base at 1).
     if (fleet_speed > 0) s->speed = fleet_speed;
   }
@@ -438,6 +552,12 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
 
   BattleRecord r;
   BattleSide side1, side2;
+  // The unit lists keep their room from one battle to the next.
+  thread_local std::vector<BattleUnit> room[2];
+  side1.units.swap(room[0]);
+  side2.units.swap(room[1]);
+  side1.units.clear();
+  side2.units.clear();
   side1.owner = r.side[0].owner = w1.owner;
   side2.owner = r.side[1].owner = w2.owner;
   JoinFleet(g, side1, r.side[0], side1_entry);
@@ -471,6 +591,8 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
     p.after = r.outcome.took_place ? sides[s]->out : p.before;
     if (p.base_entry >= 0) p.after[kUnitStarbase] = sides[s]->base_destroyed ? 0 : 1;
   }
+  room[0].swap(side1.units);
+  room[1].swap(side2.units);
   if (r.outcome.took_place) {
     ApplyLosses(g, r.side[0]);
     ApplyLosses(g, r.side[1]);

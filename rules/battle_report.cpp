@@ -1,5 +1,8 @@
 #include "rules/battle_report.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "gamedb/vocabulary.h"
@@ -13,8 +16,6 @@ namespace va {
 namespace {
 
 std::string Counted(int n, const char* word) { return std::to_string(n) + word + (n > 1 ? "s" : ""); }
-
-std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 bool AnyLoss(const UnitCounts& before, const UnitCounts& after) {
   for (int t = 1; t <= kBattleUnitTypes; ++t)
@@ -33,44 +34,51 @@ UnitCounts WithoutBase(UnitCounts c) {
   return c;
 }
 
-// Text written piece by piece into a string, the way the composer takes it.
-struct StringText {
-  std::string& s;
-  void Append(std::string_view text) { s += text; }
-  void AppendNumber(long long n) { AppendDecimal(s, n); }
-};
-
 // The ship list: the items joined by ", " and the last by " and ", then ". ",
 // followed by "Starbase n. " when the base slot and the base number are set.
-template <class Out>
-void PutShipList(Out& out, const UnitCounts& c, int base_id) {
-  static const char* const kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship", " ETAC ship",
-                                        " scout"};
+// Written into `out` (room for kShipListRoom characters); returns the length.
+// Composed whole and appended at once, which leaves the paragraph as the
+// pieces appended one by one would.
+constexpr size_t kShipListRoom = 640;  // six items of the longest numbers and words, and the base
+
+size_t ShipList(char* out, const UnitCounts& c, int base_id) {
+  static constexpr std::string_view kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship",
+                                                 " ETAC ship", " scout"};
   const int n[6] = {c[kUnitBattleship], c[kUnitCruiser], c[kUnitDestroyer],
                     c[kUnitEmptyTransport] + c[kUnitLoadedTransport], c[kUnitEtac], c[kUnitScout]};
+  char* p = out;
+  auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  // 24 characters hold any long long.
+  auto number = [&p](long long v) { p = std::to_chars(p, p + 24, v).ptr; };
   int items = 0;
   for (int v : n) items += v != 0;
   int i = 0;
   for (int t = 0; t < 6; ++t) {
     if (n[t] == 0) continue;
-    if (i > 0) out.Append(i + 1 == items ? " and " : ", ");
-    out.AppendNumber(n[t]);
-    out.Append(kWords[t]);
-    if (n[t] > 1) out.Append("s");
+    if (i > 0) put(i + 1 == items ? " and " : ", ");
+    number(n[t]);
+    put(kWords[t]);
+    if (n[t] > 1) put("s");
     int armies = c[kUnitLoadedTransport];
     if (t == 3 && armies) {
-      out.Append(" carrying ");
-      out.AppendNumber(armies);
-      out.Append(armies == 1 ? " army" : " armies");
+      put(" carrying ");
+      number(armies);
+      put(armies == 1 ? " army" : " armies");
     }
     ++i;
   }
-  if (items) out.Append(". ");
+  if (items) put(". ");
   if (c[kUnitStarbase] && base_id) {
-    out.Append("Starbase ");
-    out.AppendNumber(base_id);
-    out.Append(". ");
+    put("Starbase ");
+    number(base_id);
+    put(". ");
   }
+  return static_cast<size_t>(p - out);
+}
+
+void PutShipList(ReportComposer& r, const UnitCounts& c, int base_id) {
+  char text[kShipListRoom];
+  r.Append(std::string_view(text, ShipList(text, c, base_id)));
 }
 
 // "the 3rd Fleet"
@@ -293,29 +301,45 @@ void WriteSideReport(RulesContext& ctx, const BattleRecord& r, int side_no) {
 // orders before the regrouping.
 void AppendRegroupText(RulesContext& ctx, const FleetRecord& f, const FriendlyWorld& w) {
   GameState& g = ctx.game;
-  std::string of;
-  std::string where = SystemText(f.target_x, f.target_y);
-  switch (f.mission) {
-    case 5: {
-      int n = g.PlanetAt(f.target_x, f.target_y);
-      bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
-      of = " of guarding " + (own_named ? "planet " + QuotedName(g.Planet(n).name) : "the world in " + where);
-      break;
+  ReportComposer& r = ctx.report;
+  auto where = [&] {
+    r.Append("System(");
+    r.AppendNumber(f.target_x);
+    r.Append(",");
+    r.AppendNumber(f.target_y);
+    r.Append(")");
+  };
+  r.Append("After reassembling our fleet, we've decided to ");
+  if (f.mission != 0) {
+    r.Append("abort our mission");
+    switch (f.mission) {
+      case 5: {
+        int n = g.PlanetAt(f.target_x, f.target_y);
+        bool own_named = n && g.Planet(n).owner == f.owner && g.Planet(n).name != "Unowned";
+        r.Append(" of guarding ");
+        if (own_named) {
+          r.Append("planet \"");
+          r.Append(g.Planet(n).name);
+          r.Append("\"");
+        } else {
+          r.Append("the world in ");
+          where();
+        }
+        break;
+      }
+      case 6: r.Append(" of bombarding the world in "), where(); break;
+      case 7: r.Append(" of invading the world in "), where(); break;
+      case 8: r.Append(" of blitzing the world in "), where(); break;
+      case 9: r.Append(" of viewing the world in "), where(); break;
+      case 11: r.Append(" of scouting "), where(); break;
+      case 12: r.Append(" of colonizing the world in "), where(); break;
+      default: break;
     }
-    case 6: of = " of bombarding the world in " + where; break;
-    case 7: of = " of invading the world in " + where; break;
-    case 8: of = " of blitzing the world in " + where; break;
-    case 9: of = " of viewing the world in " + where; break;
-    case 11: of = " of scouting " + where; break;
-    case 12: of = " of colonizing the world in " + where; break;
-    default: break;
+    r.Append(" and to ");
   }
-  std::string text = "After reassembling our fleet, we've decided to ";
-  if (f.mission != 0) text += "abort our mission" + of + " and to ";
-  text += "seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
-          "going to avoid contact with alien crafts. Our new destination is " +
-          DestinationWorldText(g.Planet(w.planet), w.x, w.y);
-  ctx.report.Append(text);
+  r.Append("seek the safety of a friendly controlled solar system at maximum speed. Until ordered otherwise, we are "
+           "going to avoid contact with alien crafts. Our new destination is ");
+  AppendDestinationWorld(r, g.Planet(w.planet), w.x, w.y);
 }
 
 uint8_t TopSpeed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
@@ -359,10 +383,8 @@ std::vector<std::string> ShipListItems(const UnitCounts& c, const std::string& t
 }
 
 std::string ShipListText(const UnitCounts& c, int base_id) {
-  std::string s;
-  StringText out{s};
-  PutShipList(out, c, base_id);
-  return s;
+  char text[kShipListRoom];
+  return std::string(text, ShipList(text, c, base_id));
 }
 
 void WriteBattleReports(RulesContext& ctx, const BattleRecord& battle) {
@@ -412,7 +434,7 @@ bool FlightAfterFleeing(RulesContext& ctx, FleetRecord& f, const BattleParty& en
     ctx.report.Append(text);
     ctx.report.Append("Until ordered otherwise, we will be seeking the safety of a friendly controlled solar system. "
                       "Our new destination is ");
-    ctx.report.Append(DestinationWorldText(g.Planet(w.planet), w.x, w.y));
+    AppendDestinationWorld(ctx.report, g.Planet(w.planet), w.x, w.y);
   }
   HeadFor(f, w);
   return true;

@@ -23,8 +23,9 @@ enum class Scene {
   kGuardedTarget,    // side 1 arrives to bombard a world that a stronger fleet guards: it tends to flee
 };
 
-// Side 1 (empire 1) attacks side 2 (empire 2), with the given ownerships.
-Aftermath Fight(Scene scene, uint64_t seed, Ownership first, Ownership second) {
+// Side 1 (empire 1) attacks side 2 (empire 2), with the given ownerships;
+// the unarmed defender is on `mission` to (target, target).
+Aftermath Fight(Scene scene, uint64_t seed, Ownership first, Ownership second, int mission = 1, int target = 7) {
   TestGame t(4, seed);
   t.game.Empire(1).ownership = first;
   t.game.Empire(2).ownership = second;
@@ -39,8 +40,8 @@ Aftermath Fight(Scene scene, uint64_t seed, Ownership first, Ownership second) {
     d = t.AddFleet(2, 2, 5, 5, 0.0, 0);
     t.Fleet(d).scouts = 6;
     t.Fleet(d).etacs = 1;
-    t.Fleet(d).mission = 1;
-    t.Fleet(d).target_x = t.Fleet(d).target_y = 7;
+    t.Fleet(d).mission = static_cast<uint8_t>(mission);
+    t.Fleet(d).target_x = t.Fleet(d).target_y = static_cast<uint8_t>(target);
   } else {
     t.AddPlanet(5, 5, 2);
     a = t.AddFleet(1, 1, 5, 5, 1.0, 8);
@@ -103,6 +104,38 @@ TEST(BattleReportTest, SidesThatKeepNoReportsFightAndRegroupAsPlayersDo) {
     if ((c.scene == Scene::kUnarmedDefender && c.silent == 2) || (c.scene == Scene::kGuardedTarget && c.silent == 1)) {
       EXPECT_GT(sent_home, 0) << c.name;
     }
+  }
+}
+
+// A fleet that scattered regroups at its owner's nearest other world, and
+// its report says which mission it gave up for it.
+TEST(BattleReportTest, ScatteredFleetSaysWhichMissionItGaveUp) {
+  struct Case {
+    int mission, target;
+    const char* gave_up;
+  } cases[] = {
+      {0, 7, ""},
+      {1, 7, "abort our mission and to "},
+      {5, 9, "abort our mission of guarding planet \"World2\" and to "},
+      {5, 8, "abort our mission of guarding the world in System(8,8) and to "},
+      {9, 8, "abort our mission of viewing the world in System(8,8) and to "},
+      {12, 8, "abort our mission of colonizing the world in System(8,8) and to "},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = std::string("After reassembling our fleet, we've decided to ") + c.gave_up +
+                                 "seek the safety of a friendly controlled solar system at maximum speed. Until "
+                                 "ordered otherwise, we are going to avoid contact with alien crafts. Our new "
+                                 "destination is planet \"World2\", located in System(9,9). ";
+    int regrouped = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+      Aftermath a = Fight(Scene::kUnarmedDefender, seed, kPlayer, kPlayer, c.mission, c.target);
+      if (!a.sent_home[2]) continue;
+      ++regrouped;
+      ASSERT_EQ(a.reports[2].size(), 1u);
+      std::string body = TestGame::Body(a.reports[2][0]);
+      EXPECT_NE(body.find(expected), std::string::npos) << c.mission << ": " << body;
+    }
+    EXPECT_GT(regrouped, 0) << c.mission;
   }
 }
 

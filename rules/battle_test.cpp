@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace va {
 namespace {
 
@@ -24,6 +28,211 @@ BattleSide SideOf(const FleetRecord& f, int owner, int roe) {
   s.speed = f.max_speed;
   s.roe = roe;
   return s;
+}
+
+// The battle put together from the rule pieces one call at a time, as a
+// model for SimulateBattle, which runs the same rules in one pass.
+struct ModelBattle {
+  BattleSide& s1;
+  BattleSide& s2;
+  Rng& rng;
+  int range = 0;
+  int volley = 1;
+  bool surprise = false;
+
+  BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
+  BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
+
+  void Decide(int n) {
+    BattleSide& own = Side(n);
+    bool base_holds = n == 2 && own.base_alive();
+    BattleChoice c = DecideBattle(own, Enemy(n), base_holds ? 10 : own.roe);
+    bool can_scatter = n == 1 ? own.initial_units > 1
+                              : !(own.initial_units == 1 || (own.initial_units == 2 && own.has_base));
+    if (c == BattleChoice::kScatter && !can_scatter) c = base_holds ? BattleChoice::kFight : BattleChoice::kFlee;
+    if (c == BattleChoice::kFlee && base_holds) c = can_scatter ? BattleChoice::kScatter : BattleChoice::kFight;
+    own.flee = c == BattleChoice::kFlee;
+    own.scatter = c == BattleChoice::kScatter;
+    if (own.scatter) own.scatter_volley = volley;
+  }
+
+  void Fire(int n) {
+    BattleSide& own = Side(n);
+    BattleSide& enemy = Enemy(n);
+    own.common_target = 0;
+    for (int i = 0; i < static_cast<int>(own.units.size()); ++i) {
+      if (own.units[i].max_damage == 0) continue;
+      int t = ChooseTarget(own, i, enemy, rng);
+      if (t == 0) continue;
+      if (PassesFireTest(own.units[i], enemy.units[t - 1], enemy, range, volley))
+        Shoot(own.units[i], enemy.units[t - 1], rng);
+    }
+  }
+
+  // Each far unit looks for a pursuer that keeps up with it; the ones that
+  // find none leave, counted as come out of the battle.
+  void Escape(int n) {
+    BattleSide& own = Side(n);
+    BattleSide& enemy = Enemy(n);
+    int e = volley - own.scatter_volley;
+    int gap = 30 - range;
+    std::vector<BattleUnit> stay;
+    std::vector<int> new_place(own.units.size() + 1, 0);
+    int lost_warships = 0;
+    for (int i = 0; i < static_cast<int>(own.units.size()); ++i) {
+      const BattleUnit& u = own.units[i];
+      bool gone = false;
+      if (u.speed * e >= gap) {
+        gone = true;
+        if ((u.speed - enemy.speed) * e < gap)
+          for (const BattleUnit& v : enemy.units)
+            if (v.target == i + 1 &&
+                (v.range >= (u.speed - v.speed) * e || v.range >= range || v.speed > u.speed))
+              gone = false;
+      }
+      if (gone) {
+        ++own.out[u.type];
+        lost_warships += i < own.warships;
+      } else {
+        stay.push_back(u);
+        new_place[i + 1] = static_cast<int>(stay.size());
+      }
+    }
+    if (stay.size() == own.units.size()) return;
+    own.units = stay;
+    own.warships -= lost_warships;
+    own.common_target = 0;
+    for (BattleUnit& v : enemy.units)
+      if (v.target >= 1 && v.target < static_cast<int>(new_place.size())) v.target = new_place[v.target];
+    if (enemy.common_target >= 1 && enemy.common_target < static_cast<int>(new_place.size()))
+      enemy.common_target = new_place[enemy.common_target];
+  }
+
+  bool AnyShotPossible(int n) {
+    BattleSide& enemy = Enemy(n);
+    for (const BattleUnit& u : Side(n).units)
+      if (u.max_damage > 0 && u.target >= 1 && u.target <= static_cast<int>(enemy.units.size()) &&
+          PassesFireTest(u, enemy.units[u.target - 1], enemy, range, volley))
+        return true;
+    return false;
+  }
+
+  bool Volley() {
+    Fire(1);
+    if (!(surprise && volley == 1)) Fire(2);
+    RemoveLostUnits(s1, s2, 0, nullptr);
+    RemoveLostUnits(s2, s1, 0, nullptr);
+    if (s1.units.empty() || s2.units.empty()) return true;
+    surprise = false;
+    if (s2.scatter)
+      Escape(2);
+    else if (s1.scatter)
+      Escape(1);
+    if (s1.units.empty() || s2.units.empty()) return true;
+    if (!s1.scatter && !s2.scatter) {
+      RecountSide(s1);
+      RecountSide(s2);
+      Decide(2);
+      if (!s2.scatter) Decide(1);
+    }
+    for (BattleSide* s : {&s1, &s2}) range = std::max(0, range + (s->breaking_off() ? s->speed : -s->speed));
+    bool end = (s1.breaking_off() && range > s2.max_range && s1.speed >= s2.speed) ||
+               (s2.breaking_off() && range > s1.max_range && s2.speed >= s1.speed);
+    ++volley;
+    end = end || (s1.warships == 0 && s2.warships == 0) || range >= 31;
+    return end || ((s1.breaking_off() || s2.breaking_off()) && s1.speed == s2.speed && !AnyShotPossible(1) &&
+                   !AnyShotPossible(2));
+  }
+
+  BattleOutcome Run(bool interception_surprise) {
+    BattleOutcome outcome;
+    for (BattleSide* s : {&s1, &s2}) {
+      s->initial_units = static_cast<int>(s->units.size());
+      s->flee = s->scatter = false;
+      s->out.fill(0);
+      int fleet_speed = s->speed;
+      RecountSide(*s);
+      if (fleet_speed > 0) s->speed = fleet_speed;
+    }
+    if (s1.units.empty() || s2.units.empty()) return outcome;
+    surprise = !(s1.has_base || s2.has_base) && interception_surprise && rng.PercentTest(50);
+    outcome.surprise = surprise;
+    range = 5 + static_cast<int>(rng.Below(surprise ? 5 : 20));
+    Decide(1);
+    if (s1.breaking_off() && surprise) {
+      s1.flee = true;
+      s1.scatter = false;
+    } else {
+      outcome.took_place = true;
+      while (!Volley() && volley <= kMaxVolleys) {
+      }
+    }
+    outcome.volleys = volley;
+    for (BattleSide* s : {&s1, &s2})
+      for (const BattleUnit& u : s->units) ++s->out[u.type];
+    return outcome;
+  }
+};
+
+// Everything a battle leaves in a side, as one comparable text.
+std::string SideState(const BattleSide& s) {
+  std::string t;
+  for (const BattleUnit& u : s.units)
+    t += std::to_string(u.type) + ":" + std::to_string(u.hit_points) + ">" + std::to_string(u.target) + " ";
+  t += "| warships " + std::to_string(s.warships) + " strength " + std::to_string(s.strength) + " range " +
+       std::to_string(s.max_range) + " speed " + std::to_string(s.speed) + " flee " + std::to_string(s.flee) +
+       " scatter " + std::to_string(s.scatter) + "@" + std::to_string(s.scatter_volley) + " base " +
+       std::to_string(s.base_destroyed) + " common " + std::to_string(s.common_target) + " out";
+  for (int c : s.out) t += " " + std::to_string(c);
+  return t;
+}
+
+// Random battles, plain and with odd units (a worn ship, a gun of another
+// range), end exactly as the model does: the same survivors, hit points,
+// targets, figures and decisions, after the same draws.
+TEST(BattleTest, SimulationAgreesWithTheRulePiecesCalledOneByOne) {
+  Rng pick(2024);
+  int scattered = 0, fled = 0, odd = 0;
+  for (int n = 0; n < 600; ++n) {
+    SCOPED_TRACE("battle " + std::to_string(n));
+    FleetRecord a = Ships(pick.Below(5), pick.Below(8), pick.Below(20), pick.Below(4), pick.Below(3));
+    FleetRecord b = Ships(pick.Below(5), pick.Below(8), pick.Below(20), pick.Below(6), pick.Below(3));
+    a.empty_transports = static_cast<uint16_t>(pick.Below(3));
+    b.loaded_transports = static_cast<uint16_t>(pick.Below(3));
+    if (a.TotalShips() == 0) a.destroyers = 1;
+    if (b.TotalShips() == 0) b.scouts = 2;
+    a.max_speed = MaxSpeed(a);
+    b.max_speed = MaxSpeed(b);
+    BattleSide s1 = SideOf(a, 1, static_cast<int>(pick.Below(11)));
+    BattleSide s2 = SideOf(b, 2, static_cast<int>(pick.Below(11)));
+    if (pick.Below(5) == 0) AddBaseUnit(s2);
+    if (pick.Below(6) == 0) {
+      ++odd;
+      BattleSide& s = pick.Below(2) ? s1 : s2;
+      BattleUnit& u = s.units[pick.Below(static_cast<uint32_t>(s.units.size()))];
+      if (pick.Below(2))
+        u.hit_points = static_cast<uint16_t>(1 + pick.Below(u.hit_points));
+      else
+        u.range = static_cast<uint8_t>(u.range + 1 + pick.Below(6));
+    }
+    bool surprise = pick.Below(2) == 1;
+    BattleSide m1 = s1, m2 = s2;
+    Rng rng(n + 7), model_rng(n + 7);
+    BattleOutcome o = SimulateBattle(s1, s2, surprise, rng);
+    BattleOutcome mo = ModelBattle{m1, m2, model_rng}.Run(surprise);
+    EXPECT_EQ(o.took_place, mo.took_place);
+    EXPECT_EQ(o.surprise, mo.surprise);
+    EXPECT_EQ(o.volleys, mo.volleys);
+    EXPECT_EQ(SideState(s1), SideState(m1));
+    EXPECT_EQ(SideState(s2), SideState(m2));
+    EXPECT_EQ(rng.Below(1u << 30), model_rng.Below(1u << 30));
+    scattered += s1.scatter || s2.scatter;
+    fled += s1.flee || s2.flee;
+  }
+  // The sample reaches the escapes, the flights and the odd units.
+  EXPECT_GT(scattered, 20);
+  EXPECT_GT(fled, 20);
+  EXPECT_GT(odd, 50);
 }
 
 TEST(BattleTest, RoeTable) {

@@ -13,12 +13,27 @@ namespace va {
 
 namespace {
 
-// Texts of a decision go to the report only when it is not silent.
+// Texts of a decision go to the report only when it is not silent. The
+// pieces are appended one after the other, as their concatenation would be;
+// nothing is composed for a silent decision or a report nobody keeps.
 struct Say {
   RulesContext& ctx;
   bool silent;
-  void operator()(const std::string& text) const {
-    if (!silent) ctx.report.Append(text);
+  bool on() const { return !silent && !ctx.report.discarding(); }
+  template <class... Texts>
+  void operator()(const Texts&... texts) const {
+    if (!on()) return;
+    (ctx.report.Append(texts), ...);
+  }
+  void Number(long long n) const {
+    if (on()) ctx.report.AppendNumber(n);
+  }
+  // " our planet \"name\". " or " the world in this solar system. "
+  void WorldPhrase(const PlanetRecord* own_world) const {
+    if (own_world)
+      (*this)(" our planet \"", own_world->name, "\". ");
+    else
+      (*this)(" the world in this solar system. ");
   }
 };
 
@@ -26,8 +41,6 @@ bool AttackMission(int m) { return m == 6 || m == 7 || m == 8; }
 
 bool InTargetSector(const FleetRecord& f) { return f.x == f.target_x && f.y == f.target_y; }
 bool AtTargetDepth(const FleetRecord& f) { return RoundedDepth(f.z) == TargetDepth(f.target_z); }
-
-std::string SystemText(int x, int y) { return "System(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 uint8_t Speed(const FleetRecord& f) { return f.max_speed != 0 ? f.max_speed : MaxSpeed(f); }
 
@@ -80,17 +93,46 @@ Interception Intercept(RulesContext& ctx, int mover, int other) {
 }
 
 std::string DestinationWorldText(const PlanetRecord& world, int x, int y) {
-  std::string where = world.name == "Unowned" ? "the planet in " : "planet " + QuotedName(world.name) + ", located in ";
-  return where + SystemText(x, y) + ". ";
+  std::string text;
+  if (world.name == "Unowned") {
+    text = "the planet in ";
+  } else {
+    text = "planet \"";
+    text += world.name;
+    text += "\", located in ";
+  }
+  text += "System(";
+  AppendDecimal(text, x);
+  text += ',';
+  AppendDecimal(text, y);
+  text += "). ";
+  return text;
+}
+
+void AppendDestinationWorld(ReportComposer& r, const PlanetRecord& world, int x, int y) {
+  if (world.name == "Unowned") {
+    r.Append("the planet in ");
+  } else {
+    r.Append("planet \"");
+    r.Append(world.name);
+    r.Append("\", located in ");
+  }
+  r.Append("System(");
+  r.AppendNumber(x);
+  r.Append(",");
+  r.AppendNumber(y);
+  r.Append("). ");
 }
 
 bool TurnForSafety(RulesContext& ctx, FleetRecord& f, bool silent, bool leave_when_none) {
   Say say{ctx, silent};
   FriendlyWorld w = FindFriendlyWorld(ctx, f, kSeekHomeWorld);
   if (w.found) {
-    say(". Until ordered otherwise, we will be seeking the safety of a friendly controlled solar system. "
-        "Our new destination is " +
-        DestinationWorldText(ctx.game.Planet(w.planet), w.x, w.y));
+    if (say.on()) {
+      say(". Until ordered otherwise, we will be seeking the safety of a friendly controlled solar system. "
+          "Our new destination is ");
+      AppendDestinationWorld(ctx.report, ctx.game.Planet(w.planet), w.x, w.y);
+    }
     f.target_x = static_cast<uint8_t>(w.x);
     f.target_y = static_cast<uint8_t>(w.y);
     f.target_z = 1;
@@ -99,8 +141,11 @@ bool TurnForSafety(RulesContext& ctx, FleetRecord& f, bool silent, bool leave_wh
     return true;
   }
   if (leave_when_none) {
-    say("and are leaving the solar system. Our new destination is Sector(" + std::to_string(f.x) + "," +
-        std::to_string(f.y) + "). ");
+    say("and are leaving the solar system. Our new destination is Sector(");
+    say.Number(f.x);
+    say(",");
+    say.Number(f.y);
+    say("). ");
     f.target_x = f.x;
     f.target_y = f.y;
     f.target_z = 0;
@@ -130,9 +175,6 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
     d.surprise = i.surprise;
     return i.success;
   };
-  auto world_phrase = [&] {
-    return own_world ? " our planet " + QuotedName(world->name) + ". " : std::string(" the world in this solar system. ");
-  };
 
   // 1. Both fleets are at their business in the same system.
   bool m_mission = m.mission == 5 || AttackMission(m.mission) || m.mission == 12;
@@ -143,7 +185,8 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
         say("In accordance to our ROE, we are avoiding this alien fleet...");
         return d;
       }
-      say(std::string("The alien fleet seems to be preparing to ") + IntentVerb(o.mission) + world_phrase());
+      say("The alien fleet seems to be preparing to ", IntentVerb(o.mission));
+      say.WorldPhrase(own_world ? world : nullptr);
       d.fight = intercept();
       say(d.fight ? "Accelerating to intercept alien fleet..." : "However, we are unable to intercept alien fleet. ");
       return d;
@@ -170,8 +213,12 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
                        : m.mission == 8 ? " of blitzing the world in System("
                                         : " of colonizing the world in System(";
       say("The alien fleet is blocking our path to the target world. To follow our ROE, we must evade the alien "
-          "fleet. We are therefore aborting our mission " +
-          std::string(of) + std::to_string(m.target_x) + "," + std::to_string(m.target_y) + ")");
+          "fleet. We are therefore aborting our mission ",
+          of);
+      say.Number(m.target_x);
+      say(",");
+      say.Number(m.target_y);
+      say(")");
       TurnForSafety(ctx, m, level >= kDecisionSilent, true);
       return d;
     }
@@ -194,7 +241,8 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
       say("In accordance to our ROE, we are avoiding this alien fleet...");
       return d;
     }
-    say(std::string("The alien fleet seems to be preparing to ") + IntentVerb(o.mission) + world_phrase());
+    say("The alien fleet seems to be preparing to ", IntentVerb(o.mission));
+    say.WorldPhrase(own_world ? world : nullptr);
     d.fight = intercept();
     say(d.fight ? "Accelerating to intercept alien fleet..." : "However, we are unable to intercept alien fleet. ");
     return d;
@@ -224,8 +272,8 @@ EncounterDecision DecideAboutStarbase(RulesContext& ctx, int mover, int base_ent
   bool accepts_base = RoeAccepts(m.roe, EncounterStrength(m), 30);
 
   if (InSystem(m.z) && InTargetSector(m) && m.target_z == 1 && AttackMission(m.mission)) {
-    say(std::string("The alien starbase is protecting the target world. This base must be eliminated before we can ") +
-        (m.mission == 8 ? "begin our blitz mission. " : m.mission == 7 ? "begin the invasion. " : "commence bombardment. "));
+    say("The alien starbase is protecting the target world. This base must be eliminated before we can ",
+        m.mission == 8 ? "begin our blitz mission. " : m.mission == 7 ? "begin the invasion. " : "commence bombardment. ");
     if (accepts_base) {
       say("Accelerating to attack alien base...");
       d.fight = true;
@@ -234,8 +282,11 @@ EncounterDecision DecideAboutStarbase(RulesContext& ctx, int mover, int base_ent
     const char* of = m.mission == 6   ? "of bombarding the world in System("
                      : m.mission == 7 ? "of invading the world in System("
                                       : "of blitzing the world in System(";
-    say("However, since our ROE forbids us to attack a starbase, we must abort our mission " + std::string(of) +
-        std::to_string(m.x) + "," + std::to_string(m.y) + ")");
+    say("However, since our ROE forbids us to attack a starbase, we must abort our mission ", of);
+    say.Number(m.x);
+    say(",");
+    say.Number(m.y);
+    say(")");
     if (!TurnForSafety(ctx, m, level >= kDecisionSilent, false)) {
       say(".");
       m.mission = 0;

@@ -42,6 +42,8 @@ const char* IntentVerb(int mission);
 
 // "planet \"name\", located in System(x,y). " or "the planet in System(x,y). "
 std::string DestinationWorldText(const PlanetRecord& world, int x, int y);
+// The same text appended to a report.
+void AppendDestinationWorld(ReportComposer& report, const PlanetRecord& world, int x, int y);
 
 // After a refusal: heads for the nearest other friendly world (mission 2).
 // When there is none and `leave_when_none`, the fleet leaves the system
