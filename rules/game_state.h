@@ -126,6 +126,19 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
+  // Ask ahead for a place's list head, and (once the head has arrived) for
+  // its entries.
+  void PrefetchHead(int x, int y, bool in_system) const {
+    const uint32_t k = Key(x, y, in_system);
+    if (k < lists_.size()) PrefetchLine(&lists_[k]);
+  }
+  void PrefetchEntries(int x, int y, bool in_system) const {
+    const std::vector<PlaceEntry>* v = Find(x, y, in_system);
+    if (!v) return;
+    const char* p = reinterpret_cast<const char*>(v->data());
+    const char* end = reinterpret_cast<const char*>(v->data() + v->size());
+    for (; p < end; p += 64) PrefetchLine(p);
+  }
   // The place's entries, valid until the index next changes.
   std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);

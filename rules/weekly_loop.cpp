@@ -44,6 +44,21 @@ namespace {
   __builtin_prefetch(p + 63);
 }
 
+// The contact step reads the mover's place list, scattered like the records:
+// the head of the one after next and the entries of the next are asked for
+// (the head a step before the entries that it points to).
+[[gnu::always_inline]] inline void PrefetchPlace(const GameState& game, int next, int after) {
+  const int n = static_cast<int>(game.work.size());
+  if (after < n) {
+    const WorkEntry& w = game.work[after];
+    game.places.PrefetchHead(w.x, w.y, w.in_system);
+  }
+  if (next < n) {
+    const WorkEntry& w = game.work[next];
+    game.places.PrefetchEntries(w.x, w.y, w.in_system);
+  }
+}
+
 // Almost every step leaves a freshly started report behind (a delivery
 // starts the next one), so the composer is restarted only when it holds
 // something or is still discarding.
@@ -91,6 +106,7 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
       PrefetchRecord(game, i + 4);
+      PrefetchPlace(game, i + 1, i + 2);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
     ctx.seen.Flush();
