@@ -1,6 +1,7 @@
 #include "rules/movement.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "gamedb/real48.h"
@@ -40,6 +41,22 @@ bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_
   if (w.x != x || w.y != y || w.in_system != in_system) ctx.game.SetWorkPlace(index, x, y, in_system);
   if (changed) ctx.seen.Clear(w.seen_record);
   return changed;
+}
+
+// The record stands exactly on the point its step aims at (the centre of
+// the target sector, at the target depth). A step from there lands on the
+// same point and stores the same fields, so the record need not be touched.
+bool ExactlyAtTarget(const FleetRecord& f) {
+  return f.x == f.target_x && f.y == f.target_y && f.frac_x == 0.5 && f.frac_y == 0.5 &&
+         f.z == static_cast<double>(TargetDepth(f.target_z));
+}
+
+// What a step that changes nothing still does: the work entry follows the
+// record's place.
+void KeepWorkPlace(GameState& game, int index, const FleetRecord& f) {
+  const WorkEntry& w = game.work[index];
+  bool in_system = InSystem(f.z);
+  if (w.x != f.x || w.y != f.y || w.in_system != in_system) game.SetWorkPlace(index, f.x, f.y, in_system);
 }
 
 template <class Record>
@@ -147,6 +164,14 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
   if (!w.alive) return;
   switch (w.kind) {
     case WorkKind::kFleet: {
+      // A fleet at rest, or moving but already exactly at its target, keeps
+      // its record as it is: it is only read, so its kept visibility stays.
+      const FleetRecord& at = std::as_const(game).FleetOf(w);
+      if (at.speed == 0) break;
+      if (ExactlyAtTarget(at)) {
+        KeepWorkPlace(game, index, at);
+        break;
+      }
       FleetRecord& f = game.FleetOf(w);
       MoveRecord(ctx, index, f, TargetPoint(f.target_x, f.target_y, f.target_z), f.speed);
       break;
