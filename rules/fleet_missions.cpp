@@ -24,7 +24,31 @@ void UnitDirectory::Build(const GameState& game) {
     int& slot = (*table)[static_cast<size_t>(w.owner) * kNumbers + w.number];
     if (slot < 0) slot = i;
   }
+  kept_.assign(game.work.size(), Kept{});
   built_ = true;
+}
+
+int UnitDirectory::KeptLookup(const GameState& game, int index, int owner, int number, uint8_t kind) const {
+  // Only what the table answers is kept: a search of the work list may
+  // find an entry added since.
+  bool tabled = built_ && owner >= 0 && owner <= game.EmpireCount() && number >= 0 && number < kNumbers;
+  if (!tabled || static_cast<size_t>(index) >= kept_.size())
+    return kind == 1 ? Fleet(game, owner, number) : Base(game, owner, number);
+  Kept& k = kept_[index];
+  if (k.kind != kind || k.number != number) {
+    k.target = kind == 1 ? Fleet(game, owner, number) : Base(game, owner, number);
+    k.number = static_cast<uint16_t>(number);
+    k.kind = kind;
+  }
+  return k.target;
+}
+
+int UnitDirectory::JoinTarget(const GameState& game, int index, int owner, int number) const {
+  return KeptLookup(game, index, owner, number, 1);
+}
+
+int UnitDirectory::GuardedBase(const GameState& game, int index, int owner, int number) const {
+  return KeptLookup(game, index, owner, number, 2);
 }
 
 int UnitDirectory::Lookup(const std::vector<int>& table, int owner, int number) const {
@@ -150,7 +174,7 @@ void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f) {
 
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int b = dir.Base(game, f.owner, f.target_id);
+  int b = dir.GuardedBase(game, index, f.owner, f.target_id);
   if (b < 0) {
     ctx.log.Log("Fleet assigned to an unknown starbase.");
     FleetRecord& m = Writable(ctx, index);
@@ -237,7 +261,7 @@ void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
 
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int t = dir.Fleet(game, f.owner, f.target_id);
+  int t = dir.JoinTarget(game, index, f.owner, f.target_id);
   if (t == index) {
     // A fleet cannot join itself.
     FleetRecord& m = Writable(ctx, index);
@@ -286,9 +310,33 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
 
 }  // namespace missions
 
+namespace {
+
+// A joiner reads the entry and the record of the fleet it joins, a guard the
+// entry of its base, all over memory. The targets the directory last found
+// for the next objects say where: their entries are asked for two objects
+// ahead, and a joined fleet's record one ahead, once its entry has arrived.
+// Only hints: nothing read here decides anything.
+void PrefetchTargets(const GameState& game, const UnitDirectory& dir, int index) {
+  const int n = static_cast<int>(game.work.size());
+  int t = dir.LastTarget(index + 2);
+  if (t >= 0 && t < n) PrefetchLine(&game.work[t]);
+  t = dir.LastTarget(index + 1);
+  if (t < 0 || t >= n) return;
+  const WorkEntry& w = game.work[t];
+  size_t k = static_cast<size_t>(w.record) - 1;
+  if (w.kind != WorkKind::kFleet || k >= game.fleets.size()) return;
+  const char* p = reinterpret_cast<const char*>(&game.fleets[k]);
+  PrefetchLine(p);
+  PrefetchLine(p + sizeof(FleetRecord) - 1);
+}
+
+}  // namespace
+
 void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   using namespace missions;
   GameState& game = ctx.game;
+  PrefetchTargets(game, dir, index);
   const WorkEntry& w = game.work[index];
   if (!w.alive || w.kind != WorkKind::kFleet) return;
   // Read first: most weeks most fleets have nothing to change.

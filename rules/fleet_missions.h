@@ -3,6 +3,7 @@
 // 8 only gate the planetary assault here.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "rules/rules_context.h"
@@ -20,11 +21,29 @@ class UnitDirectory {
   // back to searching the list when not built.
   int Fleet(const GameState& game, int owner, int number) const;
   int Base(const GameState& game, int owner, int number) const;
+  // Fleet or Base for the fleet of work entry `index`, which joins or guards
+  // `number`: the answer is kept with the entry, so the weekly steps read it
+  // in work-list order instead of looking it up all over the table. The
+  // table does not change once built, so the kept answer stays right.
+  int JoinTarget(const GameState& game, int index, int owner, int number) const;
+  int GuardedBase(const GameState& game, int index, int owner, int number) const;
+  // The entry last found for work entry `index` (any kind), -1 when none:
+  // a hint for asking ahead, possibly out of date.
+  int LastTarget(int index) const {
+    return static_cast<size_t>(index) < kept_.size() ? kept_[index].target : -1;
+  }
 
  private:
   static constexpr int kNumbers = 501;
   int Lookup(const std::vector<int>& table, int owner, int number) const;
+  struct Kept {
+    int32_t target = -1;
+    uint16_t number = 0;
+    uint8_t kind = 0;  // 0 none, 1 a fleet joined, 2 a base guarded
+  };
+  int KeptLookup(const GameState& game, int index, int owner, int number, uint8_t kind) const;
   std::vector<int> fleets_, bases_;
+  mutable std::vector<Kept> kept_;  // by work-list index
   bool built_ = false;
 };
 

@@ -11,9 +11,21 @@ namespace va {
 
 namespace {
 
-constexpr double kStarbaseSpeed = 1.0;
-constexpr double kIpbmSpeed = 7.0;
+constexpr uint8_t kStarbaseSpeed = 1;
+constexpr uint8_t kIpbmSpeed = 7;
 constexpr double kWeeksPerYear = 52.0;
+
+// The distance covered in a week at each whole speed (sectors a year), the
+// same division the step would make.
+struct WeekDistances {
+  double d[256];
+  constexpr WeekDistances() : d() {
+    for (int i = 0; i < 256; ++i) d[i] = i / kWeeksPerYear;
+  }
+};
+constexpr WeekDistances kWeekDistance;
+
+SpacePoint StepBy(const SpacePoint& from, const SpacePoint& target, double week_distance);
 
 SpacePoint PointOf(int x, int y, double frac_x, double frac_y, double z) { return {x + frac_x, y + frac_y, z}; }
 SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}; }
@@ -60,11 +72,11 @@ void KeepWorkPlace(GameState& game, int index, const FleetRecord& f) {
 }
 
 template <class Record>
-bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& target, double speed) {
-  if (speed <= 0) return false;
+bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& target, uint8_t speed) {
+  if (speed == 0) return false;
   int old_x = r.x, old_y = r.y;
   double old_z = r.z;
-  StorePoint(r, StepToward(PointOf(r.x, r.y, r.frac_x, r.frac_y, r.z), target, speed));
+  StorePoint(r, StepBy(PointOf(r.x, r.y, r.frac_x, r.frac_y, r.z), target, kWeekDistance.d[speed]));
   return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
 }
 
@@ -122,9 +134,14 @@ double Distance(const SpacePoint& a, const SpacePoint& b) {
 }
 
 SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed) {
+  if (speed <= 0) return from;
+  return StepBy(from, t, speed / kWeeksPerYear);
+}
+
+namespace {
+
+SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s) {
   SpacePoint c = from;
-  if (speed <= 0) return c;
-  double s = speed / kWeeksPerYear;
   bool other_sector = MapFloor(c.x) != MapFloor(t.x) || MapFloor(c.y) != MapFloor(t.y);
   if (other_sector || t.z < c.z) {
     if (s > c.z) {
@@ -157,6 +174,8 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
   }
   return c;
 }
+
+}  // namespace
 
 void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
   GameState& game = ctx.game;
