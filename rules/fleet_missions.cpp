@@ -314,14 +314,15 @@ namespace {
 
 // A joiner reads the entry and the record of the fleet it joins, a guard the
 // entry of its base, all over memory. The targets the directory last found
-// for the next objects say where: their entries are asked for two objects
-// ahead, and a joined fleet's record one ahead, once its entry has arrived.
+// for the next objects say where: their entries are asked for four objects
+// ahead, and a joined fleet's record two ahead, once its entry has arrived.
 // Only hints: nothing read here decides anything.
 void PrefetchTargets(const GameState& game, const UnitDirectory& dir, int index) {
   const int n = static_cast<int>(game.work.size());
-  int t = dir.LastTarget(index + 2);
+  dir.PrefetchKept(index + 16);
+  int t = dir.LastTarget(index + 4);
   if (t >= 0 && t < n) PrefetchLine(&game.work[t]);
-  t = dir.LastTarget(index + 1);
+  t = dir.LastTarget(index + 2);
   if (t < 0 || t >= n) return;
   const WorkEntry& w = game.work[t];
   size_t k = static_cast<size_t>(w.record) - 1;

@@ -32,6 +32,9 @@ class UnitDirectory {
   int LastTarget(int index) const {
     return static_cast<size_t>(index) < kept_.size() ? kept_[index].target : -1;
   }
+  void PrefetchKept(int index) const {
+    if (static_cast<size_t>(index) < kept_.size()) PrefetchLine(&kept_[index]);
+  }
 
  private:
   static constexpr int kNumbers = 501;
