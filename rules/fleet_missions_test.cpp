@@ -6,6 +6,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/test_game.h"
+#include "rules/visibility.h"
 #include "rules/weekly_loop.h"
 
 namespace va {
@@ -491,6 +492,87 @@ TEST(FleetMissionsTest, WorldOfAnOwnerBeyondTheEmpiresCountsAsUnowned) {
     } else {
       EXPECT_NE(LastBody(t, 1).find("have found an unowned world"), std::string::npos);
     }
+  }
+}
+
+// A week's step takes the fleet's record for change (which forgets its kept
+// visibility) only when it changes it; the fleet joined is only read. What
+// the step leaves kept is the visibility of the record as it now stands.
+struct KeepCase {
+  const char* name;
+  int mission;
+  int speed;
+  int target_x;
+  int roe;
+  bool warships;
+  bool changed;
+};
+
+TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
+  const KeepCase cases[] = {
+      {"holding", 0, 0, 3, 6, true, false},
+      {"holding with a speed left", 0, 4, 3, 6, true, true},
+      {"moving toward its target", 1, 6, 7, 6, true, false},
+      {"rules of engagement without warships", 1, 6, 7, 6, false, true},
+      {"patrolling at its post", 3, 0, 3, 6, true, false},
+      {"patrol arriving", 3, 6, 3, 6, true, true},
+      {"joining a fleet it is already aimed at", 13, 6, 6, 6, true, false},
+      {"joining a fleet that has moved", 13, 6, 7, 6, true, true},
+  };
+  for (const KeepCase& c : cases) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, 0.0, c.warships ? 10 : 0);
+    int other = t.AddFleet(1, 2, 6, 3, 0.0);
+    FleetRecord& setup = t.Fleet(k);
+    if (!c.warships) setup.scouts = 1;
+    Order(setup, c.mission, c.target_x, 3, 0, c.speed);
+    setup.roe = static_cast<uint8_t>(c.roe);
+    setup.target_id = 2;
+    t.Ready();
+    const GameState& g = t.game;
+    const auto before = g.Fleet(k).Encode();
+    t.game.KeepVisibility(k, -1.0);  // markers: only a forget replaces them
+    t.game.KeepVisibility(other, -2.0);
+
+    Step(t, k);
+    EXPECT_EQ(g.Fleet(k).Encode() != before, c.changed) << c.name;
+    if (c.changed)
+      EXPECT_EQ(g.KeptVisibility(k), FleetVisibility(g.Fleet(k))) << c.name;
+    else
+      EXPECT_EQ(g.KeptVisibility(k), -1.0) << c.name;
+    EXPECT_EQ(g.KeptVisibility(other), -2.0) << c.name;
+  }
+}
+
+// The directory keeps each fleet's last answer with its entry: a changed
+// target number is looked up afresh, and numbers beyond the table are
+// searched for as before.
+TEST(FleetMissionsTest, KeptTargetsFollowTheTargetNumber) {
+  TestGame t;
+  int a = t.AddFleet(1, 1, 3, 3, 0.0);
+  int b = t.AddFleet(1, 2, 4, 3, 0.0);
+  int c = t.AddFleet(1, 3, 5, 3, 0.0);
+  int base = t.AddBase(1, 2, 6, 3, 0.0);
+  int far = t.AddFleet(2, 600, 7, 3, 0.0);
+  t.Ready();
+  UnitDirectory dir;
+  dir.Build(t.game);
+  const int i = t.FleetEntry(a);
+  struct Ask {
+    bool base;
+    int owner, number, expected;
+  };
+  const Ask asks[] = {
+      {false, 1, 2, t.FleetEntry(b)}, {false, 1, 2, t.FleetEntry(b)}, {false, 1, 3, t.FleetEntry(c)},
+      {true, 1, 2, t.BaseEntry(base)}, {false, 1, 2, t.FleetEntry(b)}, {false, 1, 9, -1},
+      {false, 2, 600, t.FleetEntry(far)}, {false, 1, 3, t.FleetEntry(c)},
+  };
+  int last = -1;  // the hint: the last answer the table gave
+  for (const Ask& q : asks) {
+    int got = q.base ? dir.GuardedBase(t.game, i, q.owner, q.number) : dir.JoinTarget(t.game, i, q.owner, q.number);
+    EXPECT_EQ(got, q.expected) << q.owner << "/" << q.number;
+    if (q.number < 501) last = got;
+    EXPECT_EQ(dir.LastTarget(i), last) << q.owner << "/" << q.number;
   }
 }
 

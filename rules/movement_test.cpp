@@ -309,5 +309,55 @@ TEST(MovementTest, StarbaseAtItsTargetPointStays) {
   EXPECT_DOUBLE_EQ(t.Base(b).frac_x, 0.5);
 }
 
+// A fleet that is at rest, or that stands exactly on the point its step aims
+// at, has nothing to change: its record stays as it is (the step from there
+// would land on the same point) and so does its kept visibility. Any other
+// fleet with a speed is rewritten and its visibility forgotten.
+struct StillCase {
+  const char* name;
+  int speed;
+  double frac_x, z;
+  int target_x, target_z;
+  bool still;
+};
+
+TEST(MovementTest, FleetWithNothingToChangeKeepsItsRecordAndVisibility) {
+  const StillCase cases[] = {
+      {"at rest away from its target", 0, 0.3, 0.0, 7, 1, true},
+      {"on its target in the system", 5, 0.5, 1.0, 3, 1, true},
+      {"on its target, depth 2 counting as 1", 5, 0.5, 1.0, 3, 2, true},
+      {"on its target in open space", 5, 0.5, 0.0, 3, 0, true},
+      {"in the target sector off its centre", 5, 0.6, 1.0, 3, 1, false},
+      {"at the centre, climbing to open space", 5, 0.5, 1.0, 3, 0, false},
+      {"at the centre, descending into the system", 5, 0.5, 0.5, 3, 1, false},
+      {"under way", 5, 0.5, 0.0, 7, 0, false},
+  };
+  for (const StillCase& c : cases) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, c.z);
+    FleetRecord& setup = t.Fleet(k);
+    setup.speed = static_cast<uint8_t>(c.speed);
+    setup.frac_x = c.frac_x;
+    setup.target_x = static_cast<uint8_t>(c.target_x);
+    setup.target_y = 3;
+    setup.target_z = static_cast<uint8_t>(c.target_z);
+    t.Ready();
+    const GameState& g = t.game;
+    const FleetRecord& f = g.Fleet(k);
+    const auto before = f.Encode();
+    const SpacePoint here{f.x + f.frac_x, f.y + f.frac_y, f.z};
+    t.game.KeepVisibility(k, -1.0);  // a marker: only a forget replaces it
+
+    MoveObject(t.ctx, t.FleetEntry(k));
+    EXPECT_EQ(f.Encode() == before, c.still) << c.name;
+    EXPECT_EQ(g.KeptVisibility(k) == -1.0, c.still) << c.name;
+    if (c.still && c.speed > 0) {
+      // The step the fleet was spared lands where it stands.
+      SpacePoint to = StepToward(here, {c.target_x + 0.5, 3.5, c.target_z > 1 ? 1.0 : c.target_z}, c.speed);
+      EXPECT_TRUE(to.x == here.x && to.y == here.y && to.z == here.z) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace va
