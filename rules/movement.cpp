@@ -38,8 +38,8 @@ void StorePoint(Record& r, const SpacePoint& p) {
   double fx = MapFloor(p.x), fy = MapFloor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
-  r.frac_x = StorableFraction(p.x - fx);
-  r.frac_y = StorableFraction(p.y - fy);
+  r.frac_x = StoredFraction(p.x - fx);
+  r.frac_y = StoredFraction(p.y - fy);
   r.z = p.z;
 }
 
