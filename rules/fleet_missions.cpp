@@ -37,6 +37,10 @@ int UnitDirectory::KeptLookup(const GameState& game, int index, int owner, int n
   Kept& k = kept_[index];
   if (k.kind != kind || k.number != number) {
     k.target = kind == 1 ? Fleet(game, owner, number) : Base(game, owner, number);
+    // For the hint: the target's record, 0 when it is none of the file's.
+    size_t file = kind == 1 ? game.fleets.size() : game.bases.size();
+    int record = k.target >= 0 ? game.work[k.target].record : 0;
+    k.record = record >= 1 && static_cast<size_t>(record) <= file ? record : 0;
     k.number = static_cast<uint16_t>(number);
     k.kind = kind;
   }
@@ -310,34 +314,12 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
 
 }  // namespace missions
 
-namespace {
-
-// A joiner reads the entry and the record of the fleet it joins, a guard the
-// entry of its base, all over memory. The targets the directory last found
-// for the next objects say where: their entries are asked for four objects
-// ahead, and a joined fleet's record two ahead, once its entry has arrived.
-// Only hints: nothing read here decides anything.
-void PrefetchTargets(const GameState& game, const UnitDirectory& dir, int index) {
-  const int n = static_cast<int>(game.work.size());
-  dir.PrefetchKept(index + 16);
-  int t = dir.LastTarget(index + 4);
-  if (t >= 0 && t < n) PrefetchLine(&game.work[t]);
-  t = dir.LastTarget(index + 2);
-  if (t < 0 || t >= n) return;
-  const WorkEntry& w = game.work[t];
-  size_t k = static_cast<size_t>(w.record) - 1;
-  if (w.kind != WorkKind::kFleet || k >= game.fleets.size()) return;
-  const char* p = reinterpret_cast<const char*>(&game.fleets[k]);
-  PrefetchLine(p);
-  PrefetchLine(p + sizeof(FleetRecord) - 1);
-}
-
-}  // namespace
-
 void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   using namespace missions;
   GameState& game = ctx.game;
-  PrefetchTargets(game, dir, index);
+  // A joiner reads the entry and the record of the fleet it joins, a guard
+  // the entry of its base, all over memory: asked for three objects ahead.
+  dir.PrefetchFor(game, index + 3);
   const WorkEntry& w = game.work[index];
   if (!w.alive || w.kind != WorkKind::kFleet) return;
   // Read first: most weeks most fleets have nothing to change.

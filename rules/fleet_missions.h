@@ -32,8 +32,20 @@ class UnitDirectory {
   int LastTarget(int index) const {
     return static_cast<size_t>(index) < kept_.size() ? kept_[index].target : -1;
   }
-  void PrefetchKept(int index) const {
-    if (static_cast<size_t>(index) < kept_.size()) PrefetchLine(&kept_[index]);
+  // Asks ahead for what the step of work entry `index` will read: the entry
+  // it last found and, for a joined fleet, its record; and for the kept
+  // answers of the entries further on.
+  void PrefetchFor(const GameState& game, int index) const {
+    if (static_cast<size_t>(index) + 16 < kept_.size()) PrefetchLine(&kept_[index + 16]);
+    if (static_cast<size_t>(index) >= kept_.size()) return;
+    const Kept& k = kept_[index];
+    if (k.target < 0) return;
+    PrefetchLine(game.work.data() + k.target);
+    if (k.kind == 1 && k.record > 0) {
+      const char* p = reinterpret_cast<const char*>(game.fleets.data() + (k.record - 1));
+      PrefetchLine(p);
+      PrefetchLine(p + sizeof(FleetRecord) - 1);
+    }
   }
 
  private:
@@ -41,6 +53,7 @@ class UnitDirectory {
   int Lookup(const std::vector<int>& table, int owner, int number) const;
   struct Kept {
     int32_t target = -1;
+    int32_t record = 0;  // the target entry's record, fixed with the entry
     uint16_t number = 0;
     uint8_t kind = 0;  // 0 none, 1 a fleet joined, 2 a base guarded
   };
