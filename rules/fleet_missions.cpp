@@ -123,9 +123,9 @@ void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
   m.mission = 0;
 }
 
-void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void SeekHomeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int p = game.PlanetAt(f.target_x, f.target_y);
+  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
   if (p != 0 && game.Planet(p).owner == f.owner) {
     bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
     if (!arrived) return;
@@ -232,9 +232,9 @@ void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index
   Writable(ctx, index).mission = 0;
 }
 
-void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void GuardWorldMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int p = game.PlanetAt(f.target_x, f.target_y);
+  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
   if (!f.HasWarships()) {
     auto world = [&](ReportComposer& r) {
       if (p != 0 && game.Planet(p).owner == f.owner) {
@@ -330,17 +330,17 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
       if (f.speed != 0) Writable(ctx, index).speed = 0;
       break;
     case 1: MoveMission(ctx, index, f); break;
-    case 2: SeekHomeMission(ctx, index, f); break;
+    case 2: SeekHomeMission(ctx, dir, index, f); break;
     case 3: PatrolMission(ctx, index, f); break;
     case 4: GuardStarbaseMission(ctx, dir, index, f); break;
-    case 5: GuardWorldMission(ctx, index, f); break;
+    case 5: GuardWorldMission(ctx, dir, index, f); break;
     case 6:
     case 7:
-    case 8: AssaultGate(ctx, index, f); break;
-    case 9: ViewMission(ctx, index, f); break;
+    case 8: AssaultGate(ctx, dir, index, f); break;
+    case 9: ViewMission(ctx, dir, index, f); break;
     case 10: ScoutSectorMission(ctx, index, f); break;
-    case 11: ScoutSystemMission(ctx, index, f); break;
-    case 12: ColonizeMission(ctx, index, f); break;
+    case 11: ScoutSystemMission(ctx, dir, index, f); break;
+    case 12: ColonizeMission(ctx, dir, index, f); break;
     case 13: JoinMission(ctx, dir, index, f); break;
     default: break;
   }

@@ -574,6 +574,14 @@ TEST(FleetMissionsTest, KeptTargetsFollowTheTargetNumber) {
     if (q.number < 501) last = got;
     EXPECT_EQ(dir.LastTarget(i), last) << q.owner << "/" << q.number;
   }
+  // The world kept for a target sector follows the sector.
+  int world = t.AddPlanet(8, 8, 1);
+  t.game.IndexPlanets();
+  UnitDirectory worlds;
+  worlds.Build(t.game);
+  const int sectors[][3] = {{8, 8, world}, {8, 8, world}, {9, 8, 0}, {9, 8, 0}, {8, 8, world}, {8, 9, 0}};
+  for (const auto& q : sectors)
+    EXPECT_EQ(worlds.WorldAt(t.game, i, q[0], q[1]), q[2]) << q[0] << "," << q[1];
 }
 
 TEST(FleetMissionsTest, JoinMergesWithTheTargetFleet) {
