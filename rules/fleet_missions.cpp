@@ -24,35 +24,7 @@ void UnitDirectory::Build(const GameState& game) {
     int& slot = (*table)[static_cast<size_t>(w.owner) * kNumbers + w.number];
     if (slot < 0) slot = i;
   }
-  kept_.assign(game.work.size(), Kept{});
   built_ = true;
-}
-
-int UnitDirectory::KeptLookup(const GameState& game, int index, int owner, int number, uint8_t kind) const {
-  // Only what the table answers is kept: a search of the work list may
-  // find an entry added since.
-  bool tabled = built_ && owner >= 0 && owner <= game.EmpireCount() && number >= 0 && number < kNumbers;
-  if (!tabled || static_cast<size_t>(index) >= kept_.size())
-    return kind == 1 ? Fleet(game, owner, number) : Base(game, owner, number);
-  Kept& k = kept_[index];
-  if (k.kind != kind || k.number != number) {
-    k.target = kind == 1 ? Fleet(game, owner, number) : Base(game, owner, number);
-    // For the hint: the target's record, 0 when it is none of the file's.
-    size_t file = kind == 1 ? game.fleets.size() : game.bases.size();
-    int record = k.target >= 0 ? game.work[k.target].record : 0;
-    k.record = record >= 1 && static_cast<size_t>(record) <= file ? record : 0;
-    k.number = static_cast<uint16_t>(number);
-    k.kind = kind;
-  }
-  return k.target;
-}
-
-int UnitDirectory::JoinTarget(const GameState& game, int index, int owner, int number) const {
-  return KeptLookup(game, index, owner, number, 1);
-}
-
-int UnitDirectory::GuardedBase(const GameState& game, int index, int owner, int number) const {
-  return KeptLookup(game, index, owner, number, 2);
 }
 
 int UnitDirectory::Lookup(const std::vector<int>& table, int owner, int number) const {
@@ -123,9 +95,9 @@ void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
   m.mission = 0;
 }
 
-void SeekHomeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.Planet(p).owner == f.owner) {
     bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
     if (!arrived) return;
@@ -178,7 +150,7 @@ void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f) {
 
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int b = dir.GuardedBase(game, index, f.owner, f.target_id);
+  int b = dir.Base(game, f.owner, f.target_id);
   if (b < 0) {
     ctx.log.Log("Fleet assigned to an unknown starbase.");
     FleetRecord& m = Writable(ctx, index);
@@ -232,9 +204,9 @@ void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index
   Writable(ctx, index).mission = 0;
 }
 
-void GuardWorldMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   if (!f.HasWarships()) {
     auto world = [&](ReportComposer& r) {
       if (p != 0 && game.Planet(p).owner == f.owner) {
@@ -265,7 +237,7 @@ void GuardWorldMission(RulesContext& ctx, const UnitDirectory& dir, int index, c
 
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int t = dir.JoinTarget(game, index, f.owner, f.target_id);
+  int t = dir.Fleet(game, f.owner, f.target_id);
   if (t == index) {
     // A fleet cannot join itself.
     FleetRecord& m = Writable(ctx, index);
@@ -317,9 +289,6 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
 void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   using namespace missions;
   GameState& game = ctx.game;
-  // A joiner reads the entry and the record of the fleet it joins, a guard
-  // the entry of its base, all over memory: asked for three objects ahead.
-  dir.PrefetchFor(game, index + 3);
   const WorkEntry& w = game.work[index];
   if (!w.alive || w.kind != WorkKind::kFleet) return;
   // Read first: most weeks most fleets have nothing to change.
@@ -330,17 +299,17 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
       if (f.speed != 0) Writable(ctx, index).speed = 0;
       break;
     case 1: MoveMission(ctx, index, f); break;
-    case 2: SeekHomeMission(ctx, dir, index, f); break;
+    case 2: SeekHomeMission(ctx, index, f); break;
     case 3: PatrolMission(ctx, index, f); break;
     case 4: GuardStarbaseMission(ctx, dir, index, f); break;
-    case 5: GuardWorldMission(ctx, dir, index, f); break;
+    case 5: GuardWorldMission(ctx, index, f); break;
     case 6:
     case 7:
-    case 8: AssaultGate(ctx, dir, index, f); break;
-    case 9: ViewMission(ctx, dir, index, f); break;
+    case 8: AssaultGate(ctx, index, f); break;
+    case 9: ViewMission(ctx, index, f); break;
     case 10: ScoutSectorMission(ctx, index, f); break;
-    case 11: ScoutSystemMission(ctx, dir, index, f); break;
-    case 12: ColonizeMission(ctx, dir, index, f); break;
+    case 11: ScoutSystemMission(ctx, index, f); break;
+    case 12: ColonizeMission(ctx, index, f); break;
     case 13: JoinMission(ctx, dir, index, f); break;
     default: break;
   }

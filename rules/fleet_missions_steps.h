@@ -81,15 +81,15 @@ void SendFleetReport(RulesContext& ctx, const FleetRecord& f, Pieces&&... pieces
 void EndWithoutWorld(RulesContext& ctx, int index, const FleetRecord& f);
 
 void MoveMission(RulesContext& ctx, int index, const FleetRecord& f);
-void SeekHomeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f);
 void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f);
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
-void GuardWorldMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
-void AssaultGate(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
-void ViewMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f);
+void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f);
+void ViewMission(RulesContext& ctx, int index, const FleetRecord& f);
 void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f);
-void ScoutSystemMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
-void ColonizeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f);
+void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f);
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 
 }  // namespace va::missions

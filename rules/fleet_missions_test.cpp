@@ -544,46 +544,6 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
   }
 }
 
-// The directory keeps each fleet's last answer with its entry: a changed
-// target number is looked up afresh, and numbers beyond the table are
-// searched for as before.
-TEST(FleetMissionsTest, KeptTargetsFollowTheTargetNumber) {
-  TestGame t;
-  int a = t.AddFleet(1, 1, 3, 3, 0.0);
-  int b = t.AddFleet(1, 2, 4, 3, 0.0);
-  int c = t.AddFleet(1, 3, 5, 3, 0.0);
-  int base = t.AddBase(1, 2, 6, 3, 0.0);
-  int far = t.AddFleet(2, 600, 7, 3, 0.0);
-  t.Ready();
-  UnitDirectory dir;
-  dir.Build(t.game);
-  const int i = t.FleetEntry(a);
-  struct Ask {
-    bool base;
-    int owner, number, expected;
-  };
-  const Ask asks[] = {
-      {false, 1, 2, t.FleetEntry(b)}, {false, 1, 2, t.FleetEntry(b)}, {false, 1, 3, t.FleetEntry(c)},
-      {true, 1, 2, t.BaseEntry(base)}, {false, 1, 2, t.FleetEntry(b)}, {false, 1, 9, -1},
-      {false, 2, 600, t.FleetEntry(far)}, {false, 1, 3, t.FleetEntry(c)},
-  };
-  int last = -1;  // the hint: the last answer the table gave
-  for (const Ask& q : asks) {
-    int got = q.base ? dir.GuardedBase(t.game, i, q.owner, q.number) : dir.JoinTarget(t.game, i, q.owner, q.number);
-    EXPECT_EQ(got, q.expected) << q.owner << "/" << q.number;
-    if (q.number < 501) last = got;
-    EXPECT_EQ(dir.LastTarget(i), last) << q.owner << "/" << q.number;
-  }
-  // The world kept for a target sector follows the sector.
-  int world = t.AddPlanet(8, 8, 1);
-  t.game.IndexPlanets();
-  UnitDirectory worlds;
-  worlds.Build(t.game);
-  const int sectors[][3] = {{8, 8, world}, {8, 8, world}, {9, 8, 0}, {9, 8, 0}, {8, 8, world}, {8, 9, 0}};
-  for (const auto& q : sectors)
-    EXPECT_EQ(worlds.WorldAt(t.game, i, q[0], q[1]), q[2]) << q[0] << "," << q[1];
-}
-
 TEST(FleetMissionsTest, JoinMergesWithTheTargetFleet) {
   TestGame t;
   int a = t.AddFleet(1, 3, 6, 6, 0.0, 100);

@@ -35,10 +35,10 @@ const char* const kAbortUnownedWorld[3] = {
 
 }  // namespace
 
-void AssaultGate(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   int kind = f.mission - 6;  // 0 bombard, 1 invade, 2 blitz
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   bool inside = InTargetSector(f) && InSystem(f.z);
   if (p == 0) {
     if (inside) EndWithoutWorld(ctx, index, f);
@@ -66,9 +66,9 @@ void AssaultGate(RulesContext& ctx, const UnitDirectory& dir, int index, const F
   if (f.z >= 1.0) RunAssault(ctx, index);
 }
 
-void ViewMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.Planet(p).owner == f.owner) {
     SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
                     "), we are aborting our viewing mission. ",
@@ -157,7 +157,7 @@ void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f) {
   }
 }
 
-void ScoutSystemMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   if (f.scouts == 0) {
     SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ", "scouting ",
@@ -168,7 +168,7 @@ void ScoutSystemMission(RulesContext& ctx, const UnitDirectory& dir, int index, 
     return;
   }
   if (!AtTarget(f)) return;
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   if (p == 0) {
     EndWithoutWorld(ctx, index, f);
     return;
@@ -236,7 +236,7 @@ void ScoutSystemMission(RulesContext& ctx, const UnitDirectory& dir, int index, 
   ctx.Deliver(f.owner);
 }
 
-void ColonizeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   if (f.etacs == 0) {
     SendFleetReport(ctx, f, "Since we have lost all of our ETAC ships, we must abort our mission of ",
@@ -247,7 +247,7 @@ void ColonizeMission(RulesContext& ctx, const UnitDirectory& dir, int index, con
     m.speed = 0;
     return;
   }
-  int p = dir.WorldAt(game, index, f.target_x, f.target_y);
+  int p = game.PlanetAt(f.target_x, f.target_y);
   bool at_depth = InTargetSector(f) && RoundedDepth(f.z) == TargetDepth(f.target_z);
   if (p == 0) {
     if (at_depth) EndWithoutWorld(ctx, index, f);
