@@ -6,6 +6,7 @@
 
 #include "gamedb/real48.h"
 #include "rules/merge.h"
+#include "rules/visibility.h"
 
 namespace va {
 
@@ -191,8 +192,15 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
         KeepWorkPlace(game, index, at);
         break;
       }
-      FleetRecord& f = game.FleetOf(w);
+      // A step writes the position alone, and a fleet's visibility reads the
+      // position only through whether the fleet is inside a system and
+      // whether it stands at its target. So the record is taken without
+      // FleetOf, and the kept visibility forgotten only when one of those
+      // two changed: most weeks of a voyage keep it.
+      const bool was_inside = InSystem(at.z), was_there = FleetAtTarget(at);
+      FleetRecord& f = game.fleets[w.record - 1];
       MoveRecord(ctx, index, f, TargetPoint(f.target_x, f.target_y, f.target_z), f.speed);
+      if (InSystem(f.z) != was_inside || FleetAtTarget(f) != was_there) game.ForgetVisibility(w.record);
       break;
     }
     case WorkKind::kStarbase:

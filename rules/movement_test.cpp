@@ -10,6 +10,7 @@
 
 #include "gamedb/real48.h"
 #include "rules/test_game.h"
+#include "rules/visibility.h"
 
 namespace va {
 namespace {
@@ -349,7 +350,7 @@ TEST(MovementTest, StarbaseAtItsTargetPointStays) {
 // A fleet that is at rest, or that stands exactly on the point its step aims
 // at, has nothing to change: its record stays as it is (the step from there
 // would land on the same point) and so does its kept visibility. Any other
-// fleet with a speed is rewritten and its visibility forgotten.
+// fleet with a speed is rewritten, and what it keeps is right for the record.
 struct StillCase {
   const char* name;
   int speed;
@@ -383,16 +384,64 @@ TEST(MovementTest, FleetWithNothingToChangeKeepsItsRecordAndVisibility) {
     const FleetRecord& f = g.Fleet(k);
     const auto before = f.Encode();
     const SpacePoint here{f.x + f.frac_x, f.y + f.frac_y, f.z};
-    t.game.KeepVisibility(k, -1.0);  // a marker: only a forget replaces it
+    const double visibility = FleetVisibility(f);
+    t.game.KeepVisibility(k, visibility);
 
     MoveObject(t.ctx, t.FleetEntry(k));
     EXPECT_EQ(f.Encode() == before, c.still) << c.name;
-    EXPECT_EQ(g.KeptVisibility(k) == -1.0, c.still) << c.name;
+    const double kept = g.KeptVisibility(k);
+    if (c.still) {
+      EXPECT_EQ(kept, visibility) << c.name;
+    } else if (!std::isnan(kept)) {
+      EXPECT_EQ(kept, FleetVisibility(f)) << c.name;
+    }
     if (c.still && c.speed > 0) {
       // The step the fleet was spared lands where it stands.
       SpacePoint to = StepToward(here, {c.target_x + 0.5, 3.5, c.target_z > 1 ? 1.0 : c.target_z}, c.speed);
       EXPECT_TRUE(to.x == here.x && to.y == here.y && to.z == here.z) << c.name;
     }
+  }
+}
+
+// Moving keeps a fleet's visibility as long as it cannot have changed: on
+// every voyage, week by week, a kept value is the one the record now gives.
+// (A week that forgets it has it worked out again for the next.)
+TEST(MovementTest, KeptVisibilityStaysRightThroughAYearOfVoyages) {
+  struct Voyage {
+    int mission;
+    double z;
+    int target_x, target_z, speed;
+  };
+  const Voyage voyages[] = {
+      {1, 1.0, 5, 1, 6},   // out of one system, across, into another
+      {1, 0.0, 4, 0, 6},   // open space to open space
+      {0, 1.0, 3, 0, 5},   // climbing out of its own system, on no mission
+      {3, 0.0, 3, 1, 4},   // descending into its own sector's system
+      {9, 1.0, 6, 2, 8},   // a viewing trip, depth 2 counting as 1
+      {5, 0.0, 7, 1, 30},  // fast, arriving early and holding on at its target
+  };
+  for (const Voyage& v : voyages) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, v.z);
+    FleetRecord& setup = t.Fleet(k);
+    setup.mission = static_cast<uint8_t>(v.mission);
+    setup.scouts = 2;
+    setup.target_x = static_cast<uint8_t>(v.target_x);
+    setup.target_y = 3;
+    setup.target_z = static_cast<uint8_t>(v.target_z);
+    setup.speed = static_cast<uint8_t>(v.speed);
+    t.Ready();
+    const GameState& g = t.game;
+    int kept_weeks = 0;
+    for (int week = 1; week <= 52; ++week) {
+      t.game.KeepVisibility(k, FleetVisibility(g.Fleet(k)));
+      MoveObject(t.ctx, t.FleetEntry(k));
+      double kept = g.KeptVisibility(k);
+      if (std::isnan(kept)) continue;
+      ++kept_weeks;
+      EXPECT_EQ(kept, FleetVisibility(g.Fleet(k))) << "mission " << v.mission << ", week " << week;
+    }
+    EXPECT_GT(kept_weeks, 40) << "mission " << v.mission;
   }
 }
 
