@@ -254,16 +254,20 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
     m.mission = 0;
     return;
   }
-  // The fleet joined is only read, unless both give up on each other.
-  const FleetRecord& other = std::as_const(game).FleetOf(game.work[t]);
-  uint8_t tz = static_cast<uint8_t>(RoundedDepth(other.z));
-  if (f.target_x != other.x || f.target_y != other.y || f.target_z != tz) {
+  // The joined fleet's place comes from its work entry, which follows its
+  // record's sector and rounded depth; the record itself, far away in
+  // memory, is read only once the joiner has caught up. It is only read,
+  // unless both give up on each other.
+  const WorkEntry& te = game.work[t];
+  const uint8_t tz = te.in_system ? 1 : 0;
+  if (f.target_x != te.x || f.target_y != te.y || f.target_z != tz) {
     FleetRecord& m = Writable(ctx, index);
-    m.target_x = other.x;
-    m.target_y = other.y;
+    m.target_x = te.x;
+    m.target_y = te.y;
     m.target_z = tz;
   }
   if (!(InTargetSector(f) && f.z == f.target_z)) return;
+  const FleetRecord& other = std::as_const(game).FleetOf(te);
   bool mutual = other.mission == 13 && other.target_id == f.fleet_id;
   if (FitsInOneFleet(f, other)) {
     SendFleetReport(ctx, f, "We have joined the ", OrdinalOf{other.fleet_id}, " Fleet and are now merging with them.");

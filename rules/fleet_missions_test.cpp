@@ -506,6 +506,7 @@ struct KeepCase {
   int roe;
   bool warships;
   bool changed;
+  double other_z = 0.0;  // where the fleet to join stands
 };
 
 TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
@@ -518,11 +519,12 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
       {"patrol arriving", 3, 6, 3, 6, true, true},
       {"joining a fleet it is already aimed at", 13, 6, 6, 6, true, false},
       {"joining a fleet that has moved", 13, 6, 7, 6, true, true},
+      {"joining a fleet now inside a system", 13, 6, 6, 6, true, true, 1.0},
   };
   for (const KeepCase& c : cases) {
     TestGame t;
     int k = t.AddFleet(1, 1, 3, 3, 0.0, c.warships ? 10 : 0);
-    int other = t.AddFleet(1, 2, 6, 3, 0.0);
+    int other = t.AddFleet(1, 2, 6, 3, c.other_z);
     FleetRecord& setup = t.Fleet(k);
     if (!c.warships) setup.scouts = 1;
     Order(setup, c.mission, c.target_x, 3, 0, c.speed);
@@ -541,6 +543,14 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
     else
       EXPECT_EQ(g.KeptVisibility(k), -1.0) << c.name;
     EXPECT_EQ(g.KeptVisibility(other), -2.0) << c.name;
+    if (c.mission == 13) {
+      // A joiner aims at the sector and rounded depth of the fleet it joins.
+      const FleetRecord& f = g.Fleet(k);
+      const FleetRecord& o = g.Fleet(other);
+      EXPECT_EQ(f.target_x, o.x) << c.name;
+      EXPECT_EQ(f.target_y, o.y) << c.name;
+      EXPECT_EQ(f.target_z, RoundedDepth(o.z)) << c.name;
+    }
   }
 }
 
