@@ -69,12 +69,6 @@ void LeaveSystem(FleetRecord& f) {
   if (f.speed == 0) f.speed = RequiredSpeed(f);
 }
 
-std::string TargetSystem(const FleetRecord& f) {
-  return "System(" + std::to_string(f.target_x) + "," + std::to_string(f.target_y);
-}
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
 uint8_t& Mark(GameState& game, int planet, int empire) {
   if (static_cast<int>(game.knowledge.size()) < game.PlanetCount()) game.knowledge.resize(game.PlanetCount());
   return game.knowledge[planet - 1][empire];

@@ -20,9 +20,6 @@ void Hold(FleetRecord& f);
 void LeaveSystem(FleetRecord& f);
 // The speed a fleet sets out at: its top speed (recomputed when unset).
 uint8_t RequiredSpeed(FleetRecord& f);
-// "System(x,y" of the fleet's target sector, without the bracket.
-std::string TargetSystem(const FleetRecord& f);
-std::string Quoted(const std::string& name);
 // Knowledge mark of empire `empire` for planet `planet`.
 uint8_t& Mark(GameState& game, int planet, int empire);
 
