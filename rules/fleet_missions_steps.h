@@ -2,9 +2,12 @@
 // leave the system), the report helper and the step of each mission.
 #pragma once
 
+#include <concepts>
 #include <string>
+#include <string_view>
 
 #include "rules/fleet_missions.h"
+#include "rules/report_pieces.h"
 
 namespace va::missions {
 
@@ -17,28 +20,73 @@ void Hold(FleetRecord& f);
 void LeaveSystem(FleetRecord& f);
 // The speed a fleet sets out at: its top speed (recomputed when unset).
 uint8_t RequiredSpeed(FleetRecord& f);
-// "System(x,y" of the fleet's target sector, without the bracket.
-std::string TargetSystem(const FleetRecord& f);
-std::string Quoted(const std::string& name);
 // Knowledge mark of empire `empire` for planet `planet`.
 uint8_t& Mark(GameState& game, int planet, int empire);
 
+// The fleet record of work entry `index` for writing, taken through FleetOf
+// (which forgets its kept visibility). The steps read the record const and
+// take it for writing only where they change it, so a fleet with nothing to
+// do keeps its visibility.
+inline FleetRecord& Writable(RulesContext& ctx, int index) { return ctx.game.FleetOf(ctx.game.work[index]); }
+
+// Pieces of a report's text, appended as std::to_string and Ordinal would
+// write them, and only when the report is kept: most reports go to computer
+// empires, whose text is never composed.
+struct Number {
+  long long n;
+};
+struct OrdinalOf {
+  long long n;
+};
+// "System(x,y" or "Sector(x,y", without the closing bracket.
+struct PlaceOpenOf {
+  int x, y;
+  double z;
+};
+// "System(x,y" of the fleet's target sector, without the bracket.
+struct TargetSystemOf {
+  const FleetRecord& f;
+};
+inline void AppendPiece(ReportComposer& r, std::string_view text) { r.Append(text); }
+inline void AppendPiece(ReportComposer& r, Number v) { r.AppendNumber(v.n); }
+inline void AppendPiece(ReportComposer& r, OrdinalOf v) { r.AppendOrdinal(v.n); }
+inline void AppendPiece(ReportComposer& r, const PlaceOpenOf& p) { AppendPlaceOpen(r, p.x, p.y, p.z); }
+inline void AppendPiece(ReportComposer& r, const TargetSystemOf& t) {
+  r.Append("System(");
+  r.AppendNumber(t.f.target_x);
+  r.Append(",");
+  r.AppendNumber(t.f.target_y);
+}
+// Text that only some reports carry: a callable that appends it.
+template <class F>
+  requires std::invocable<F&, ReportComposer&>
+void AppendPiece(ReportComposer& r, F& compose) {
+  compose(r);
+}
+
 // Composes and delivers one report of the fleet to its owner; the heading
 // names the mission the fleet has when it is called.
-void SendFleetReport(RulesContext& ctx, const FleetRecord& f, const std::string& text);
+template <class... Pieces>
+void SendFleetReport(RulesContext& ctx, const FleetRecord& f, Pieces&&... pieces) {
+  ctx.StartReport(f.owner);
+  ctx.report.FleetHeading(f);
+  if (!ctx.report.discarding()) (AppendPiece(ctx.report, pieces), ...);
+  ctx.report.EndOfTransmission();
+  ctx.Deliver(f.owner);
+}
 // A world mission whose target sector holds no world ends where it arrives.
-void EndWithoutWorld(RulesContext& ctx, FleetRecord& f);
+void EndWithoutWorld(RulesContext& ctx, int index, const FleetRecord& f);
 
-void MoveMission(RulesContext& ctx, FleetRecord& f);
-void SeekHomeMission(RulesContext& ctx, FleetRecord& f);
-void PatrolMission(RulesContext& ctx, FleetRecord& f);
-void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index);
-void GuardWorldMission(RulesContext& ctx, FleetRecord& f);
-void AssaultGate(RulesContext& ctx, int index);
-void ViewMission(RulesContext& ctx, FleetRecord& f);
-void ScoutSectorMission(RulesContext& ctx, FleetRecord& f);
-void ScoutSystemMission(RulesContext& ctx, FleetRecord& f);
-void ColonizeMission(RulesContext& ctx, FleetRecord& f);
-void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index);
+void MoveMission(RulesContext& ctx, int index, const FleetRecord& f);
+void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f);
+void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f);
+void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f);
+void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f);
+void ViewMission(RulesContext& ctx, int index, const FleetRecord& f);
+void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f);
+void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f);
+void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f);
+void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 
 }  // namespace va::missions

@@ -6,6 +6,7 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/test_game.h"
+#include "rules/visibility.h"
 #include "rules/weekly_loop.h"
 
 namespace va {
@@ -490,6 +491,65 @@ TEST(FleetMissionsTest, WorldOfAnOwnerBeyondTheEmpiresCountsAsUnowned) {
       EXPECT_NE(LastBody(t, 1).find("started a new colony"), std::string::npos);
     } else {
       EXPECT_NE(LastBody(t, 1).find("have found an unowned world"), std::string::npos);
+    }
+  }
+}
+
+// A week's step takes the fleet's record for change (which forgets its kept
+// visibility) only when it changes it; the fleet joined is only read. What
+// the step leaves kept is the visibility of the record as it now stands.
+struct KeepCase {
+  const char* name;
+  int mission;
+  int speed;
+  int target_x;
+  int roe;
+  bool warships;
+  bool changed;
+  double other_z = 0.0;  // where the fleet to join stands
+};
+
+TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
+  const KeepCase cases[] = {
+      {"holding", 0, 0, 3, 6, true, false},
+      {"holding with a speed left", 0, 4, 3, 6, true, true},
+      {"moving toward its target", 1, 6, 7, 6, true, false},
+      {"rules of engagement without warships", 1, 6, 7, 6, false, true},
+      {"patrolling at its post", 3, 0, 3, 6, true, false},
+      {"patrol arriving", 3, 6, 3, 6, true, true},
+      {"joining a fleet it is already aimed at", 13, 6, 6, 6, true, false},
+      {"joining a fleet that has moved", 13, 6, 7, 6, true, true},
+      {"joining a fleet now inside a system", 13, 6, 6, 6, true, true, 1.0},
+  };
+  for (const KeepCase& c : cases) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, 0.0, c.warships ? 10 : 0);
+    int other = t.AddFleet(1, 2, 6, 3, c.other_z);
+    FleetRecord& setup = t.Fleet(k);
+    if (!c.warships) setup.scouts = 1;
+    Order(setup, c.mission, c.target_x, 3, 0, c.speed);
+    setup.roe = static_cast<uint8_t>(c.roe);
+    setup.target_id = 2;
+    t.Ready();
+    const GameState& g = t.game;
+    const auto before = g.Fleet(k).Encode();
+    t.game.KeepVisibility(k, -1.0);  // markers: only a forget replaces them
+    t.game.KeepVisibility(other, -2.0);
+
+    Step(t, k);
+    EXPECT_EQ(g.Fleet(k).Encode() != before, c.changed) << c.name;
+    if (c.changed)
+      EXPECT_EQ(g.KeptVisibility(k), FleetVisibility(g.Fleet(k))) << c.name;
+    else
+      EXPECT_EQ(g.KeptVisibility(k), -1.0) << c.name;
+    EXPECT_EQ(g.KeptVisibility(other), -2.0) << c.name;
+    if (c.mission == 13) {
+      // A joiner aims at the sector and rounded depth of the fleet it joins.
+      const FleetRecord& f = g.Fleet(k);
+      const FleetRecord& o = g.Fleet(other);
+      EXPECT_EQ(f.target_x, o.x) << c.name;
+      EXPECT_EQ(f.target_y, o.y) << c.name;
+      EXPECT_EQ(f.target_z, RoundedDepth(o.z)) << c.name;
     }
   }
 }

@@ -35,179 +35,200 @@ const char* const kAbortUnownedWorld[3] = {
 
 }  // namespace
 
-void AssaultGate(RulesContext& ctx, int index) {
+void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  FleetRecord& f = game.FleetOf(game.work[index]);
   int kind = f.mission - 6;  // 0 bombard, 1 invade, 2 blitz
   int p = game.PlanetAt(f.target_x, f.target_y);
   bool inside = InTargetSector(f) && InSystem(f.z);
   if (p == 0) {
-    if (inside) EndWithoutWorld(ctx, f);
+    if (inside) EndWithoutWorld(ctx, index, f);
     return;
   }
   const PlanetRecord& world = game.Planet(p);
   if (world.owner == f.owner) {
-    std::string text = "Since we now own the world in " + TargetSystem(f) + kAbortOwnWorld[kind];
-    int next_mission;
-    if (FleetStrength(f) > 0 && f.roe != 0) {
-      text += "Until ordered otherwise, we are taking the initiative to guard this new world.";
-      next_mission = 5;
-    } else {
-      text += kind == 0 ? "Until ordered otherwise, we are going to simply move to this new world."
-                        : "Until ordered otherwise, we are simply going to move to this new world.";
-      next_mission = 1;
-    }
-    SendFleetReport(ctx, f, text);
-    f.mission = static_cast<uint8_t>(next_mission);
-    f.target_z = 1;
-    if (f.speed == 0) f.speed = RequiredSpeed(f);
+    bool guard = FleetStrength(f) > 0 && f.roe != 0;
+    const char* next = guard ? "Until ordered otherwise, we are taking the initiative to guard this new world."
+                       : kind == 0 ? "Until ordered otherwise, we are going to simply move to this new world."
+                                   : "Until ordered otherwise, we are simply going to move to this new world.";
+    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f}, kAbortOwnWorld[kind], next);
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = static_cast<uint8_t>(guard ? 5 : 1);
+    m.target_z = 1;
+    if (m.speed == 0) m.speed = RequiredSpeed(m);
     return;
   }
   if (!inside) return;
   if (!OwnedByEmpire(game, world)) {
-    SendFleetReport(ctx, f, "We have just enterd " + TargetSystem(f) + kAbortUnownedWorld[kind]);
-    f.mission = 0;
+    SendFleetReport(ctx, f, "We have just enterd ", TargetSystemOf{f}, kAbortUnownedWorld[kind]);
+    Writable(ctx, index).mission = 0;
     return;
   }
   if (f.z >= 1.0) RunAssault(ctx, index);
 }
 
-void ViewMission(RulesContext& ctx, FleetRecord& f) {
+void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.Planet(p).owner == f.owner) {
-    std::string sector = std::to_string(f.target_x) + "," + std::to_string(f.target_y);
-    SendFleetReport(ctx, f,
-                    "Since we now own the world in " + TargetSystem(f) + "), we are aborting our viewing mission. " +
-                        "Until ordered otherwise, we are simply going to proceed to Sector(" + sector +
-                        ") and then await new orders.");
-    f.mission = 1;
-    f.target_z = 0;
-    if (f.speed == 0) f.speed = RequiredSpeed(f);
+    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
+                    "), we are aborting our viewing mission. ",
+                    "Until ordered otherwise, we are simply going to proceed to Sector(", Number{f.target_x}, ",",
+                    Number{f.target_y}, ") and then await new orders.");
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = 1;
+    m.target_z = 0;
+    if (m.speed == 0) m.speed = RequiredSpeed(m);
     return;
   }
   if (!(InTargetSector(f) && f.z == 1.0)) return;
   if (p == 0) {
-    EndWithoutWorld(ctx, f);
+    EndWithoutWorld(ctx, index, f);
     return;
   }
-  f.speed = 0;
+  Writable(ctx, index).speed = 0;
   const PlanetRecord& world = game.Planet(p);
   uint8_t& mark = Mark(game, p, f.owner);
   bool owned = OwnedByEmpire(game, world);
-  std::string text;
-  switch (owned ? mark : static_cast<uint8_t>(kKnowNothing)) {
-    case kKnowNothing:
-    case kKnowViewed:
-    case kKnowScouted:
-      text = "We have entered " + TargetSystem(f) + ") and have " + "completed a long range viewing analysis of ";
-      if (owned)
-        text += "planet " + Quoted(world.name) + ". The world is owned by " + OwnerText(game, world) + " and ";
-      else
-        text += "the world found within. The world is unowned but ";
-      text += "has a potential of " + std::to_string(world.potential) + " points. ";
-      break;
-    case kKnowColonized:
-      text = "The world in " + TargetSystem(f) + ") has been terraformed by " + OwnerText(game, world) +
-             " since it was last viewed or scouted! ";
-      break;
-    case kKnowInvaded:
-    case kKnowBlitzed:
-      text = "The world in " + TargetSystem(f) +
-             (mark == kKnowInvaded ? ") has been under an invasion attack since it was last viewed or scouted. "
-                                   : ") has been under a blitz attack since it was last viewed or scouted. ") +
-             "Its present owner is " + OwnerText(game, world) + ". ";
-      break;
-    default:  // bombarded since: nothing to analyse
-      break;
-  }
-  bool analysed = !text.empty();
-  text += "Until ordered otherwise, we will be moving out of the solar system.";
-  SendFleetReport(ctx, f, text);
+  const uint8_t known = owned ? mark : static_cast<uint8_t>(kKnowNothing);
+  // Bombarded since it was last seen (or a mark of no meaning): nothing to
+  // analyse.
+  bool analysed = known == kKnowNothing || known == kKnowViewed || known == kKnowScouted || known == kKnowColonized ||
+                  known == kKnowInvaded || known == kKnowBlitzed;
+  auto analysis = [&](ReportComposer& r) {
+    switch (known) {
+      case kKnowNothing:
+      case kKnowViewed:
+      case kKnowScouted:
+        r.Append("We have entered ");
+        AppendPiece(r, TargetSystemOf{f});
+        r.Append(") and have completed a long range viewing analysis of ");
+        if (owned) {
+          r.Append("planet \"");
+          r.Append(world.name);
+          r.Append("\". The world is owned by ");
+          r.Append(OwnerText(game, world));
+          r.Append(" and ");
+        } else {
+          r.Append("the world found within. The world is unowned but ");
+        }
+        r.Append("has a potential of ");
+        r.AppendNumber(world.potential);
+        r.Append(" points. ");
+        break;
+      case kKnowColonized:
+        r.Append("The world in ");
+        AppendPiece(r, TargetSystemOf{f});
+        r.Append(") has been terraformed by ");
+        r.Append(OwnerText(game, world));
+        r.Append(" since it was last viewed or scouted! ");
+        break;
+      case kKnowInvaded:
+      case kKnowBlitzed:
+        r.Append("The world in ");
+        AppendPiece(r, TargetSystemOf{f});
+        r.Append(known == kKnowInvaded ? ") has been under an invasion attack since it was last viewed or scouted. "
+                                       : ") has been under a blitz attack since it was last viewed or scouted. ");
+        r.Append("Its present owner is ");
+        r.Append(OwnerText(game, world));
+        r.Append(". ");
+        break;
+      default:
+        break;
+    }
+  };
+  SendFleetReport(ctx, f, analysis, "Until ordered otherwise, we will be moving out of the solar system.");
   if (analysed) mark = kKnowViewed;
-  LeaveSystem(f);
+  LeaveSystem(Writable(ctx, index));
 }
 
-void ScoutSectorMission(RulesContext& ctx, FleetRecord& f) {
+void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f) {
   if (f.scouts == 0) {
-    SendFleetReport(ctx, f,
-                    std::string("Since we have lost all of our scouts, we must abort our mission of ") +
-                        "scouting Sector(" + std::to_string(f.target_x) + "," + std::to_string(f.target_y) + "). " +
-                        "We are holding our current position and awaiting new orders.");
-    f.mission = 0;
-    f.speed = 0;
+    SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ",
+                    "scouting Sector(", Number{f.target_x}, ",", Number{f.target_y}, "). ",
+                    "We are holding our current position and awaiting new orders.");
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = 0;
+    m.speed = 0;
     return;
   }
   if (AtTarget(f) && f.speed != 0) {
     SendFleetReport(ctx, f, "We have arrived at our destination and are beginning to scout this sector.");
-    f.speed = 0;
+    Writable(ctx, index).speed = 0;
   }
 }
 
-void ScoutSystemMission(RulesContext& ctx, FleetRecord& f) {
+void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   if (f.scouts == 0) {
-    SendFleetReport(ctx, f,
-                    std::string("Since we have lost all of our scouts, we must abort our mission of ") + "scouting " +
-                        TargetSystem(f) + "). " + "We are holding our current position and are awaiting new orders.");
-    f.mission = 0;
-    f.speed = 0;
+    SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ", "scouting ",
+                    TargetSystemOf{f}, "). ", "We are holding our current position and are awaiting new orders.");
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = 0;
+    m.speed = 0;
     return;
   }
   if (!AtTarget(f)) return;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p == 0) {
-    EndWithoutWorld(ctx, f);
+    EndWithoutWorld(ctx, index, f);
     return;
   }
   const PlanetRecord& world = game.Planet(p);
   if (world.owner == f.owner) {
-    SendFleetReport(ctx, f,
-                    "Since we now control " + TargetSystem(f) + ")," +
-                        " we are aborting our scouting mission. Until ordered otherwise, we will be simply holding "
-                        "our posistion and awaiting new orders.");
-    f.mission = 0;
-    f.speed = 0;
+    SendFleetReport(ctx, f, "Since we now control ", TargetSystemOf{f}, "),",
+                    " we are aborting our scouting mission. Until ordered otherwise, we will be simply holding "
+                    "our posistion and awaiting new orders.");
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = 0;
+    m.speed = 0;
     return;
   }
-  f.speed = 0;
+  if (f.speed != 0) Writable(ctx, index).speed = 0;
   uint8_t& mark = Mark(game, p, f.owner);
+  const uint8_t known = mark;
   bool owned = OwnedByEmpire(game, world);
-  std::string text;
-  bool block = owned;
-  switch (mark) {
-    case kKnowNothing:
-    case kKnowViewed:
-      if (owned)
-        text = "We are in extended orbit around planet " + Quoted(world.name) + " and have compiled the following data:";
-      else
-        text = "We are in extended orbit around the world in " + TargetSystem(f) + "). The world is unowned but " +
-               "has a potential value of " + std::to_string(world.potential) + " points.";
-      break;
-    case kKnowColonized:
-      text = "We have an update concerning the world in " + TargetSystem(f) +
-             "). The world is no longer unowned but has been terraformed and colonized. " +
-             "We have compiled the following data:";
-      block = true;
-      break;
-    case kKnowInvaded:
-    case kKnowBombarded:
-    case kKnowBlitzed:
-      text = "We have an update concerning the world in " + TargetSystem(f) +
-             (mark == kKnowInvaded    ? "). The world has been attacked by an invasion fleet. "
-              : mark == kKnowBombarded ? "). The world has been bombarded. "
-                                       : "). The world has been attacked by a blitzing fleet. ") +
-             "We have compiled the following new data concerning this world:";
-      block = true;
-      break;
-    default:  // scouted already, nothing new
-      break;
-  }
+  bool changed_since = known == kKnowColonized || known == kKnowInvaded || known == kKnowBombarded ||
+                       known == kKnowBlitzed;
+  // Scouted already (or a mark of no meaning): nothing new to tell.
+  bool news = known == kKnowNothing || known == kKnowViewed || changed_since;
+  bool block = owned || changed_since;
   mark = kKnowScouted;
-  if (text.empty()) return;
+  if (!news) return;
   ctx.StartReport(f.owner);
   ctx.report.FleetHeading(f);
-  ctx.report.Append(text);
+  if (!ctx.report.discarding()) {
+    ReportComposer& r = ctx.report;
+    switch (known) {
+      case kKnowNothing:
+      case kKnowViewed:
+        if (owned) {
+          r.Append("We are in extended orbit around planet \"");
+          r.Append(world.name);
+          r.Append("\" and have compiled the following data:");
+        } else {
+          r.Append("We are in extended orbit around the world in ");
+          AppendPiece(r, TargetSystemOf{f});
+          r.Append("). The world is unowned but has a potential value of ");
+          r.AppendNumber(world.potential);
+          r.Append(" points.");
+        }
+        break;
+      case kKnowColonized:
+        r.Append("We have an update concerning the world in ");
+        AppendPiece(r, TargetSystemOf{f});
+        r.Append("). The world is no longer unowned but has been terraformed and colonized. ");
+        r.Append("We have compiled the following data:");
+        break;
+      default:  // invaded, bombarded or blitzed since
+        r.Append("We have an update concerning the world in ");
+        AppendPiece(r, TargetSystemOf{f});
+        r.Append(known == kKnowInvaded    ? "). The world has been attacked by an invasion fleet. "
+                 : known == kKnowBombarded ? "). The world has been bombarded. "
+                                           : "). The world has been attacked by a blitzing fleet. ");
+        r.Append("We have compiled the following new data concerning this world:");
+        break;
+    }
+  }
   if (block)
     AppendWorldDataBlock(ctx, p);
   else
@@ -215,60 +236,63 @@ void ScoutSystemMission(RulesContext& ctx, FleetRecord& f) {
   ctx.Deliver(f.owner);
 }
 
-void ColonizeMission(RulesContext& ctx, FleetRecord& f) {
+void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
   if (f.etacs == 0) {
-    SendFleetReport(ctx, f,
-                    std::string("Since we have lost all of our ETAC ships, we must abort our mission of ") +
-                        "colonizing the world in " + TargetSystem(f) + "). " +
-                        "We are holding our current position and awaiting new orders.");
-    f.mission = 0;
-    f.speed = 0;
+    SendFleetReport(ctx, f, "Since we have lost all of our ETAC ships, we must abort our mission of ",
+                    "colonizing the world in ", TargetSystemOf{f}, "). ",
+                    "We are holding our current position and awaiting new orders.");
+    FleetRecord& m = Writable(ctx, index);
+    m.mission = 0;
+    m.speed = 0;
     return;
   }
   int p = game.PlanetAt(f.target_x, f.target_y);
   bool at_depth = InTargetSector(f) && RoundedDepth(f.z) == TargetDepth(f.target_z);
   if (p == 0) {
-    if (at_depth) EndWithoutWorld(ctx, f);
+    if (at_depth) EndWithoutWorld(ctx, index, f);
     return;
   }
   PlanetRecord& world = game.Planet(p);
   if (world.owner == f.owner) {
-    SendFleetReport(ctx, f,
-                    "Since we now own the world in " + TargetSystem(f) +
-                        "), we are holding our current position and are awaiting new orders.");
-    Hold(f);
+    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
+                    "), we are holding our current position and are awaiting new orders.");
+    Hold(Writable(ctx, index));
     return;
   }
   if (OwnedByEmpire(game, world)) {
     uint8_t& mark = Mark(game, p, f.owner);
     if (mark == kKnowNothing) {
       if (!at_depth) return;
-      std::string text = "We have entered " + TargetSystem(f) + ") and have " +
-                         "determined that aliens are already living on the world found within! We have gone ahead "
-                         "and performed a long range viewing analysis and have determined that the world ";
-      if (world.name != "Not Named Yet") text += ", named " + Quoted(world.name) + ", ";
-      text += "is owned by " + OwnerText(game, world) + " and " + "has a potential of " +
-              std::to_string(world.potential) + " points. " +
-              "We are aborting our mission and are leaving the alien solar system.";
-      SendFleetReport(ctx, f, text);
+      auto named = [&](ReportComposer& r) {
+        if (world.name == "Not Named Yet") return;
+        r.Append(", named \"");
+        r.Append(world.name);
+        r.Append("\", ");
+      };
+      SendFleetReport(ctx, f, "We have entered ", TargetSystemOf{f}, ") and have ",
+                      "determined that aliens are already living on the world found within! We have gone ahead "
+                      "and performed a long range viewing analysis and have determined that the world ",
+                      named, "is owned by ", OwnerText(game, world), " and ", "has a potential of ",
+                      Number{world.potential}, " points. ",
+                      "We are aborting our mission and are leaving the alien solar system.");
       mark = kKnowViewed;
-      LeaveSystem(f);
+      LeaveSystem(Writable(ctx, index));
       return;
     }
     if (mark > kKnowScouted) return;
-    std::string text =
-        "We have received information from the Fleet Command Center notifying us that the world in " + TargetSystem(f);
     if (at_depth) {
-      text += "), is inhabited by aliens. We are therefore aborting our mission ";
-      text += "and are leaving the alien solar system.";
-      SendFleetReport(ctx, f, text);
-      LeaveSystem(f);
+      SendFleetReport(ctx, f,
+                      "We have received information from the Fleet Command Center notifying us that the world in ",
+                      TargetSystemOf{f}, "), is inhabited by aliens. We are therefore aborting our mission ",
+                      "and are leaving the alien solar system.");
+      LeaveSystem(Writable(ctx, index));
     } else {
-      text += ") is inhabited by aliens. We are therefore aborting our mission ";
-      text += "and are holding our current position until further orders.";
-      SendFleetReport(ctx, f, text);
-      Hold(f);
+      SendFleetReport(ctx, f,
+                      "We have received information from the Fleet Command Center notifying us that the world in ",
+                      TargetSystemOf{f}, ") is inhabited by aliens. We are therefore aborting our mission ",
+                      "and are holding our current position until further orders.");
+      Hold(Writable(ctx, index));
     }
     return;
   }
@@ -288,8 +312,9 @@ void ColonizeMission(RulesContext& ctx, FleetRecord& f) {
   SendFleetReport(ctx, f,
                   "We have arrived at our target world, successfully terraformed it, and have started a new colony. "
                   "We await new orders...");
-  f.mission = 0;
-  f.speed = 0;
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
 }
 
 }  // namespace va::missions

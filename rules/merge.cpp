@@ -32,24 +32,35 @@ namespace {
 void RetargetJoiners(RulesContext& ctx, int into_index, int from_index) {
   GameState& game = ctx.game;
   const WorkEntry& from = game.work[from_index];
-  const FleetRecord& a = game.FleetOf(game.work[into_index]);
-  const FleetRecord& b = game.FleetOf(from);
+  // Read only: the fleets that are not joiners keep their kept visibility.
+  const GameState& reader = game;
+  const FleetRecord& a = reader.FleetOf(game.work[into_index]);
+  const FleetRecord& b = reader.FleetOf(from);
   for (int i : OwnerFleetEntries(game, from.owner)) {
     const WorkEntry& w = game.work[i];
     if (i == from_index) continue;
+    const FleetRecord& joiner = reader.FleetOf(w);
+    if (joiner.mission != 13 || joiner.target_id != b.fleet_id) continue;
     FleetRecord& f = game.FleetOf(w);
-    if (f.mission != 13 || f.target_id != b.fleet_id) continue;
     if (i == into_index) {
       missions::Hold(f);
       f.target_id = 0;
       continue;
     }
-    ReportComposer report(game.week, game.header.year);
-    report.FleetHeading(f);
-    report.Append("Since the " + Ordinal(b.fleet_id) + " Fleet has merged with the " + Ordinal(a.fleet_id) +
-                  " Fleet, we are now attempting to join the " + Ordinal(a.fleet_id) + " Fleet.");
-    report.EndOfTransmission();
-    report.DeliverTo(w.owner, game.Empire(w.owner), ctx.reports);
+    // Only a player-controlled empire keeps the report.
+    if (game.Empire(w.owner).ownership == kPlayer) {
+      ReportComposer report(game.week, game.header.year);
+      report.FleetHeading(f);
+      report.Append("Since the ");
+      report.AppendOrdinal(b.fleet_id);
+      report.Append(" Fleet has merged with the ");
+      report.AppendOrdinal(a.fleet_id);
+      report.Append(" Fleet, we are now attempting to join the ");
+      report.AppendOrdinal(a.fleet_id);
+      report.Append(" Fleet.");
+      report.EndOfTransmission();
+      report.DeliverTo(w.owner, game.Empire(w.owner), ctx.reports);
+    }
     f.target_id = a.fleet_id;
   }
 }

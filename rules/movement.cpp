@@ -1,19 +1,33 @@
 #include "rules/movement.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "gamedb/real48.h"
 #include "rules/merge.h"
 #include "rules/sightings.h"
+#include "rules/visibility.h"
 
 namespace va {
 
 namespace {
 
-constexpr double kStarbaseSpeed = 1.0;
-constexpr double kIpbmSpeed = 7.0;
+constexpr uint8_t kStarbaseSpeed = 1;
+constexpr uint8_t kIpbmSpeed = 7;
 constexpr double kWeeksPerYear = 52.0;
+
+// The distance covered in a week at each whole speed (sectors a year), the
+// same division the step would make.
+struct WeekDistances {
+  double d[256];
+  constexpr WeekDistances() : d() {
+    for (int i = 0; i < 256; ++i) d[i] = i / kWeeksPerYear;
+  }
+};
+constexpr WeekDistances kWeekDistance;
+
+SpacePoint StepBy(const SpacePoint& from, const SpacePoint& target, double week_distance);
 
 SpacePoint PointOf(int x, int y, double frac_x, double frac_y, double z) { return {x + frac_x, y + frac_y, z}; }
 SpacePoint TargetPoint(int tx, int ty, int tz) { return {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}; }
@@ -26,8 +40,8 @@ void StorePoint(Record& r, const SpacePoint& p) {
   double fx = MapFloor(p.x), fy = MapFloor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
-  r.frac_x = StorableFraction(p.x - fx);
-  r.frac_y = StorableFraction(p.y - fy);
+  r.frac_x = StoredFraction(p.x - fx);
+  r.frac_y = StoredFraction(p.y - fy);
   r.z = p.z;
 }
 
@@ -43,12 +57,28 @@ bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_
   return changed;
 }
 
+// The record stands exactly on the point its step aims at (the centre of
+// the target sector, at the target depth). A step from there lands on the
+// same point and stores the same fields, so the record need not be touched.
+bool ExactlyAtTarget(const FleetRecord& f) {
+  return f.x == f.target_x && f.y == f.target_y && f.frac_x == 0.5 && f.frac_y == 0.5 &&
+         f.z == static_cast<double>(TargetDepth(f.target_z));
+}
+
+// What a step that changes nothing still does: the work entry follows the
+// record's place.
+void KeepWorkPlace(GameState& game, int index, const FleetRecord& f) {
+  const WorkEntry& w = game.work[index];
+  bool in_system = InSystem(f.z);
+  if (w.x != f.x || w.y != f.y || w.in_system != in_system) game.SetWorkPlace(index, f.x, f.y, in_system);
+}
+
 template <class Record>
-bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& target, double speed) {
-  if (speed <= 0) return false;
+bool MoveRecord(RulesContext& ctx, int index, Record& r, const SpacePoint& target, uint8_t speed) {
+  if (speed == 0) return false;
   int old_x = r.x, old_y = r.y;
   double old_z = r.z;
-  StorePoint(r, StepToward(PointOf(r.x, r.y, r.frac_x, r.frac_y, r.z), target, speed));
+  StorePoint(r, StepBy(PointOf(r.x, r.y, r.frac_x, r.frac_y, r.z), target, kWeekDistance.d[speed]));
   return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
 }
 
@@ -106,9 +136,14 @@ double Distance(const SpacePoint& a, const SpacePoint& b) {
 }
 
 SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed) {
+  if (speed <= 0) return from;
+  return StepBy(from, t, speed / kWeeksPerYear);
+}
+
+namespace {
+
+SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s) {
   SpacePoint c = from;
-  if (speed <= 0) return c;
-  double s = speed / kWeeksPerYear;
   bool other_sector = MapFloor(c.x) != MapFloor(t.x) || MapFloor(c.y) != MapFloor(t.y);
   if (other_sector || t.z < c.z) {
     if (s > c.z) {
@@ -142,14 +177,31 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
   return c;
 }
 
+}  // namespace
+
 void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
   GameState& game = ctx.game;
   WorkEntry& w = game.work[index];
   if (!w.alive) return;
   switch (w.kind) {
     case WorkKind::kFleet: {
-      FleetRecord& f = game.FleetOf(w);
+      // A fleet at rest, or moving but already exactly at its target, keeps
+      // its record as it is: it is only read, so its kept visibility stays.
+      const FleetRecord& at = std::as_const(game).FleetOf(w);
+      if (at.speed == 0) break;
+      if (ExactlyAtTarget(at)) {
+        KeepWorkPlace(game, index, at);
+        break;
+      }
+      // A step writes the position alone, and a fleet's visibility reads the
+      // position only through whether the fleet is inside a system and
+      // whether it stands at its target. So the record is taken without
+      // FleetOf, and the kept visibility forgotten only when one of those
+      // two changed: most weeks of a voyage keep it.
+      const bool was_inside = InSystem(at.z), was_there = FleetAtTarget(at);
+      FleetRecord& f = game.fleets[w.record - 1];
       MoveRecord(ctx, index, f, TargetPoint(f.target_x, f.target_y, f.target_z), f.speed);
+      if (InSystem(f.z) != was_inside || FleetAtTarget(f) != was_there) game.ForgetVisibility(w.record);
       break;
     }
     case WorkKind::kStarbase:

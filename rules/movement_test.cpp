@@ -6,8 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "gamedb/real48.h"
 #include "rules/test_game.h"
+#include "rules/visibility.h"
 
 namespace va {
 namespace {
@@ -47,6 +50,41 @@ TEST(MovementTest, MapFloorIsTheLibraryFloor) {
   for (int k = 1; k < 256 * 16; ++k) {
     double v = k / 16.0;
     for (double u : {std::nextafter(v, 0.0), v, std::nextafter(v, 300.0)}) EXPECT_EQ(MapFloor(u), std::floor(u)) << u;
+  }
+}
+
+// The inline rounding of stored fractions is StorableFraction's, bit for
+// bit: fractions all over [0, 1) and their neighbours, those that round up
+// to 1, and the odd values a damaged record or a rounding error may give.
+TEST(MovementTest, StoredFractionIsStorableFraction) {
+  std::vector<double> cases = {0.0,
+                               -0.0,
+                               -1e-17,
+                               -0.5,
+                               1e-40,
+                               0x1p-120,
+                               0x1p-121,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::nextafter(1.0, 0.0),
+                               1.0 - 0x1p-41,
+                               1.0 - 0x1p-40,
+                               1.0,
+                               1.5,
+                               0x1p120,
+                               0x1p121,
+                               1e300,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+  for (int k = 0; k <= 1 << 14; ++k) {
+    double v = k / static_cast<double>(1 << 14);
+    cases.push_back(v);
+    cases.push_back(std::nextafter(v, 0.0));
+    cases.push_back(std::nextafter(v, 2.0));
+    cases.push_back(v + 0x1p-40);  // halfway cases of the 39-bit mantissa
+  }
+  for (double v : cases) {
+    double want = StorableFraction(v), got = StoredFraction(v);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << v;
   }
 }
 
@@ -307,6 +345,104 @@ TEST(MovementTest, StarbaseAtItsTargetPointStays) {
   EXPECT_EQ(t.Base(b).x, 3);
   EXPECT_EQ(t.Base(b).z, 1.0);
   EXPECT_DOUBLE_EQ(t.Base(b).frac_x, 0.5);
+}
+
+// A fleet that is at rest, or that stands exactly on the point its step aims
+// at, has nothing to change: its record stays as it is (the step from there
+// would land on the same point) and so does its kept visibility. Any other
+// fleet with a speed is rewritten, and what it keeps is right for the record.
+struct StillCase {
+  const char* name;
+  int speed;
+  double frac_x, z;
+  int target_x, target_z;
+  bool still;
+};
+
+TEST(MovementTest, FleetWithNothingToChangeKeepsItsRecordAndVisibility) {
+  const StillCase cases[] = {
+      {"at rest away from its target", 0, 0.3, 0.0, 7, 1, true},
+      {"on its target in the system", 5, 0.5, 1.0, 3, 1, true},
+      {"on its target, depth 2 counting as 1", 5, 0.5, 1.0, 3, 2, true},
+      {"on its target in open space", 5, 0.5, 0.0, 3, 0, true},
+      {"in the target sector off its centre", 5, 0.6, 1.0, 3, 1, false},
+      {"at the centre, climbing to open space", 5, 0.5, 1.0, 3, 0, false},
+      {"at the centre, descending into the system", 5, 0.5, 0.5, 3, 1, false},
+      {"under way", 5, 0.5, 0.0, 7, 0, false},
+  };
+  for (const StillCase& c : cases) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, c.z);
+    FleetRecord& setup = t.Fleet(k);
+    setup.speed = static_cast<uint8_t>(c.speed);
+    setup.frac_x = c.frac_x;
+    setup.target_x = static_cast<uint8_t>(c.target_x);
+    setup.target_y = 3;
+    setup.target_z = static_cast<uint8_t>(c.target_z);
+    t.Ready();
+    const GameState& g = t.game;
+    const FleetRecord& f = g.Fleet(k);
+    const auto before = f.Encode();
+    const SpacePoint here{f.x + f.frac_x, f.y + f.frac_y, f.z};
+    const double visibility = FleetVisibility(f);
+    t.game.KeepVisibility(k, visibility);
+
+    MoveObject(t.ctx, t.FleetEntry(k));
+    EXPECT_EQ(f.Encode() == before, c.still) << c.name;
+    const double kept = g.KeptVisibility(k);
+    if (c.still) {
+      EXPECT_EQ(kept, visibility) << c.name;
+    } else if (!std::isnan(kept)) {
+      EXPECT_EQ(kept, FleetVisibility(f)) << c.name;
+    }
+    if (c.still && c.speed > 0) {
+      // The step the fleet was spared lands where it stands.
+      SpacePoint to = StepToward(here, {c.target_x + 0.5, 3.5, c.target_z > 1 ? 1.0 : c.target_z}, c.speed);
+      EXPECT_TRUE(to.x == here.x && to.y == here.y && to.z == here.z) << c.name;
+    }
+  }
+}
+
+// Moving keeps a fleet's visibility as long as it cannot have changed: on
+// every voyage, week by week, a kept value is the one the record now gives.
+// (A week that forgets it has it worked out again for the next.)
+TEST(MovementTest, KeptVisibilityStaysRightThroughAYearOfVoyages) {
+  struct Voyage {
+    int mission;
+    double z;
+    int target_x, target_z, speed;
+  };
+  const Voyage voyages[] = {
+      {1, 1.0, 5, 1, 6},   // out of one system, across, into another
+      {1, 0.0, 4, 0, 6},   // open space to open space
+      {0, 1.0, 3, 0, 5},   // climbing out of its own system, on no mission
+      {3, 0.0, 3, 1, 4},   // descending into its own sector's system
+      {9, 1.0, 6, 2, 8},   // a viewing trip, depth 2 counting as 1
+      {5, 0.0, 7, 1, 30},  // fast, arriving early and holding on at its target
+  };
+  for (const Voyage& v : voyages) {
+    TestGame t;
+    int k = t.AddFleet(1, 1, 3, 3, v.z);
+    FleetRecord& setup = t.Fleet(k);
+    setup.mission = static_cast<uint8_t>(v.mission);
+    setup.scouts = 2;
+    setup.target_x = static_cast<uint8_t>(v.target_x);
+    setup.target_y = 3;
+    setup.target_z = static_cast<uint8_t>(v.target_z);
+    setup.speed = static_cast<uint8_t>(v.speed);
+    t.Ready();
+    const GameState& g = t.game;
+    int kept_weeks = 0;
+    for (int week = 1; week <= 52; ++week) {
+      t.game.KeepVisibility(k, FleetVisibility(g.Fleet(k)));
+      MoveObject(t.ctx, t.FleetEntry(k));
+      double kept = g.KeptVisibility(k);
+      if (std::isnan(kept)) continue;
+      ++kept_weeks;
+      EXPECT_EQ(kept, FleetVisibility(g.Fleet(k))) << "mission " << v.mission << ", week " << week;
+    }
+    EXPECT_GT(kept_weeks, 40) << "mission " << v.mission;
+  }
 }
 
 }  // namespace

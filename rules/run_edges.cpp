@@ -1,5 +1,7 @@
 #include "rules/run_edges.h"
 
+#include <utility>
+
 #include "gamedb/vocabulary.h"
 #include "rules/fleet_missions.h"
 #include "rules/fleet_missions_steps.h"
@@ -27,9 +29,9 @@ void MergeGuardFleetsAtStart(RulesContext& ctx) {
       }
       // A fleet that would pass the ship limit stays a guard of its own.
       if (!FitsInOneFleet(game.FleetOf(game.work[keeper]), f)) continue;
-      missions::SendFleetReport(ctx, f,
-                                "We have arrived at Starbase " + std::to_string(base_id) + " and are now merged with the " +
-                                    Ordinal(game.FleetOf(game.work[keeper]).fleet_id) + " Fleet.");
+      missions::SendFleetReport(ctx, f, "We have arrived at Starbase ", missions::Number{base_id},
+                                " and are now merged with the ",
+                                missions::OrdinalOf{std::as_const(game).FleetOf(game.work[keeper]).fleet_id}, " Fleet.");
       MergeFleets(ctx, keeper, i);
     }
   }
@@ -71,10 +73,9 @@ void CleanUpAfterLastYear(RulesContext& ctx) {
     if (f.mission != 13) continue;
     int t = directory.Fleet(game, w.owner, f.target_id);
     if (t >= 0 && t != i && game.work[t].alive) continue;
-    missions::SendFleetReport(ctx, f,
-                              "In light of the destruction of the " + Ordinal(f.target_id) + " Fleet" +
-                                  ", we are holding our current position in " + PlaceOpen(f.x, f.y, f.z) +
-                                  ") and are awaiting new orders.");
+    missions::SendFleetReport(ctx, f, "In light of the destruction of the ", missions::OrdinalOf{f.target_id},
+                              " Fleet, we are holding our current position in ",
+                              missions::PlaceOpenOf{f.x, f.y, f.z}, ") and are awaiting new orders.");
     f.mission = 0;
     f.target_id = 0;
   }
@@ -85,10 +86,9 @@ void CleanUpAfterLastYear(RulesContext& ctx) {
     if (f.mission == 4) {
       int b = directory.Base(game, w.owner, f.target_id);
       if (b < 0 || !game.work[b].alive) {
-        missions::SendFleetReport(ctx, f,
-                                  "In light of the destruction of Starbase " + std::to_string(f.target_id) +
-                                      ", we are holding our current position in " + PlaceOpen(f.x, f.y, f.z) +
-                                      ") and are awaiting new orders.");
+        missions::SendFleetReport(ctx, f, "In light of the destruction of Starbase ", missions::Number{f.target_id},
+                                  ", we are holding our current position in ", missions::PlaceOpenOf{f.x, f.y, f.z},
+                                  ") and are awaiting new orders.");
         f.mission = 0;
         f.target_id = 0;
       }
