@@ -311,13 +311,6 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
     case 13: JoinMission(ctx, dir, index, f); break;
     default: break;
   }
-  // The step is the last to touch the fleet this week, and its record is at
-  // hand: its visibility is worked out now, so that the contact checks of
-  // the objects that come later need not fetch the record for it.
-  const GameState& reader = game;
-  const WorkEntry& after = reader.work[index];
-  if (after.alive && std::isnan(reader.KeptVisibility(after.record)))
-    game.KeepVisibility(after.record, FleetVisibility(reader.FleetOf(after)));
 }
 
 }  // namespace va

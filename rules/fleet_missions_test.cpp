@@ -496,8 +496,7 @@ TEST(FleetMissionsTest, WorldOfAnOwnerBeyondTheEmpiresCountsAsUnowned) {
 }
 
 // A week's step takes the fleet's record for change (which forgets its kept
-// visibility) only when it changes it; the fleet joined is only read. What
-// the step leaves kept is the visibility of the record as it now stands.
+// visibility) only when it changes it; the fleet joined is only read.
 struct KeepCase {
   const char* name;
   int mission;
@@ -539,7 +538,7 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
     Step(t, k);
     EXPECT_EQ(g.Fleet(k).Encode() != before, c.changed) << c.name;
     if (c.changed)
-      EXPECT_EQ(g.KeptVisibility(k), FleetVisibility(g.Fleet(k))) << c.name;
+      EXPECT_TRUE(std::isnan(g.KeptVisibility(k))) << c.name;  // forgotten
     else
       EXPECT_EQ(g.KeptVisibility(k), -1.0) << c.name;
     EXPECT_EQ(g.KeptVisibility(other), -2.0) << c.name;
