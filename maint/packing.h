@@ -16,12 +16,14 @@ std::vector<typename Chain::Record> PackUnits(const std::vector<typename Chain::
                                               std::vector<EmpireRecord>& empires) {
   using Record = typename Chain::Record;
   std::vector<Record> out;
+  out.reserve(records.size());
   int count = static_cast<int>(records.size());
+  std::vector<int> chain;
   for (EmpireRecord& e : empires) {
     int link = Chain::First(e);
     Chain::First(e) = 0;
     Chain::Last(e) = 0;
-    std::vector<int> chain;
+    chain.clear();
     // Bounded by the record count, so a chain that runs in a circle ends.
     while (link >= 1 && link <= count && static_cast<int>(chain.size()) < count) {
       chain.push_back(link);

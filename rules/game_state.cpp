@@ -26,6 +26,13 @@ bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
 
 }  // namespace
 
+void PlaceIndex::SetMapSize(int map_size) {
+  const uint32_t stride = map_size >= 1 && map_size <= 255 ? static_cast<uint32_t>(map_size) + 1 : 256;
+  if (stride == stride_) return;
+  stride_ = stride;
+  lists_.clear();
+}
+
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {
   for (auto& list : lists_) list.clear();
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
@@ -170,6 +177,7 @@ void GameState::ReindexWork(const uint64_t* marks, size_t count) {
     if (w.kind == WorkKind::kFleet && w.record < static_cast<int>(fleet_entry_.size())) fleet_entry_[w.record] = i;
     if (w.kind == WorkKind::kStarbase && w.record < static_cast<int>(base_entry_.size())) base_entry_[w.record] = i;
   }
+  places.SetMapSize(MapSize());
   places.Rebuild(work, marks, count);
   visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
 }

@@ -113,6 +113,8 @@ class PlaceIndex {
     const PlaceEntry* e_;
   };
 
+  // Sectors 1 .. map_size on each axis are the usual places.
+  void SetMapSize(int map_size);
   // `marks` by seen record (`count` of them), or null for none set.
   void Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks = nullptr, size_t count = 0);
   // Keeps the entry's marks: a unit that changes place clears them itself.
@@ -146,8 +148,13 @@ class PlaceIndex {
   }
 
  private:
-  static uint32_t Key(int x, int y, bool in_system) {
-    return (static_cast<uint32_t>(x) << 9) | (static_cast<uint32_t>(y) << 1) | (in_system ? 1u : 0u);
+  // Places of the map are numbered densely, so that the lists' heads the
+  // units use sit close together; a sector beyond the map (only in a damaged
+  // game) gets a number past them.
+  uint32_t Key(int x, int y, bool in_system) const {
+    const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+    const uint32_t place = ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
+    return place << 1 | (in_system ? 1u : 0u);
   }
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
@@ -155,6 +162,7 @@ class PlaceIndex {
   }
   // Emptied lists keep their storage: objects come back to busy places.
   std::vector<std::vector<PlaceEntry>> lists_;
+  uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
 };
 
 struct GameState {
