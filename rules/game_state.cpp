@@ -182,14 +182,16 @@ void GameState::ReindexWork(const uint64_t* marks, size_t count) {
   visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
 }
 
-double GameState::KnowVisibility(int record) {
+// Works the value out and keeps it; the check build also compares a kept
+// value with a fresh one (a writer that bypassed Fleet and FleetOf would
+// leave a stale value).
+double GameState::WorkOutVisibility(int record) {
   double v = KeptVisibility(record);
   if (v != v) {
     v = FleetVisibility(fleets[record - 1]);
     KeepVisibility(record, v);
   }
 #ifdef VA_CHECK_KEPT_VISIBILITY
-  // A writer that bypassed Fleet and FleetOf would leave a stale value.
   else if (v != FleetVisibility(fleets[record - 1])) {
     std::fprintf(stderr, "kept visibility of fleet record %d is stale\n", record);
     std::abort();

@@ -233,7 +233,13 @@ struct GameState {
     visibility_[record] = v;
   }
   // Works the visibility out unless it is kept.
-  double KnowVisibility(int record);
+  double KnowVisibility(int record) {
+#ifndef VA_CHECK_KEPT_VISIBILITY
+    const double v = KeptVisibility(record);
+    if (v == v) return v;
+#endif
+    return WorkOutVisibility(record);
+  }
   // The address is formed as an integer: a prefetch never faults.
   void PrefetchVisibility(int record) const {
     PrefetchLine(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(visibility_.data()) +
@@ -249,6 +255,7 @@ struct GameState {
   std::vector<int> fleet_entry_, base_entry_;
   static constexpr double kVisibilityUnknown = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> visibility_;  // by fleet record
+  double WorkOutVisibility(int record);
 };
 
 // "System(" or "Sector(" for a depth.

@@ -28,11 +28,6 @@ const std::array<double, kScoutTable> kScoutTerm = [] {
 }();
 }  // namespace
 
-bool FleetAtTarget(const FleetRecord& f) {
-  int tz = f.target_z > 1 ? 1 : f.target_z;
-  return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
-}
-
 bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
 
 double MissionVisibilityFactor(int mission) { return mission >= 0 && mission <= 13 ? kMissionFactor[mission] : 1.0; }

@@ -9,7 +9,10 @@
 namespace va {
 
 // At its target: sector and rounded depth equal the destination.
-bool FleetAtTarget(const FleetRecord& fleet);
+inline bool FleetAtTarget(const FleetRecord& f) {
+  int tz = f.target_z > 1 ? 1 : f.target_z;
+  return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
+}
 // At its post: stopped or at its target.
 bool FleetAtPost(const FleetRecord& fleet);
 
