@@ -54,6 +54,12 @@ void AppendPlace(std::string& out, int x, int y, double z) {
 const char* MissionReportTitle(int mission) { return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : ""; }
 
 void AppendDecimal(std::string& out, long long n) {
+  // Most numbers in reports are coordinates and counts below a hundred.
+  if (n >= 0 && n < 100) {
+    if (n >= 10) out.push_back(static_cast<char>('0' + n / 10));
+    out.push_back(static_cast<char>('0' + n % 10));
+    return;
+  }
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
   out.append(digits, end);

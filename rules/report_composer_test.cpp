@@ -163,8 +163,8 @@ TEST(ReportComposerTest, EachDeliveryHandsOverOnlyItsOwnReport) {
 }
 
 TEST(ReportComposerTest, OrdinalsAndNumbersMatchTheTextHelpers) {
-  for (long long n : {0LL, 1LL, 2LL, 3LL, 4LL, 11LL, 12LL, 13LL, 21LL, 22LL, 23LL, 101LL, 111LL, 112LL, 65535LL, -1LL,
-                      -12LL, -21LL}) {
+  for (long long n : {0LL, 1LL, 2LL, 3LL, 4LL, 9LL, 10LL, 11LL, 12LL, 13LL, 21LL, 22LL, 23LL, 99LL, 100LL, 101LL,
+                      111LL, 112LL, 65535LL, -1LL, -12LL, -21LL}) {
     std::string ordinal, decimal;
     AppendOrdinalText(ordinal, n);
     AppendDecimal(decimal, n);
