@@ -68,10 +68,33 @@ bool ResolveContacts(RulesContext& ctx, int entry_index) {
 
 namespace {
 
+// How the observer treats what it already knows of an object.
+enum class Watch { kBase, kIntercepting, kPassive };
+
+Watch WatchOf(bool base_observer, bool intercepts) {
+  return base_observer ? Watch::kBase : intercepts ? Watch::kIntercepting : Watch::kPassive;
+}
+
 // Whether the observer goes on to draw for an object with mark `m`.
-inline bool Draws(bool base_observer, bool fleet_target, bool intercepts, uint8_t m) {
-  if (base_observer) return m <= kSighted;
-  return intercepts || (fleet_target ? m <= kIdentified : m == kUnseen);
+template <Watch kWatch>
+inline bool DrawsFor(bool fleet_target, uint8_t m) {
+  if constexpr (kWatch == Watch::kBase) return m <= kSighted;
+  if constexpr (kWatch == Watch::kIntercepting) return true;
+  return fleet_target ? m <= kIdentified : m == kUnseen;
+}
+
+inline bool Draws(Watch watch, bool fleet_target, uint8_t m) {
+  switch (watch) {
+    case Watch::kBase: return DrawsFor<Watch::kBase>(fleet_target, m);
+    case Watch::kIntercepting: return DrawsFor<Watch::kIntercepting>(fleet_target, m);
+    case Watch::kPassive: return DrawsFor<Watch::kPassive>(fleet_target, m);
+  }
+  return false;
+}
+
+// The percent chance of noticing the object.
+inline double Odds(double visibility, const Observer& obs, uint8_t m) {
+  return visibility * obs.watchfulness + 10.0 * m;
 }
 
 // One sighting that succeeded its draw; true when a battle followed.
@@ -99,23 +122,13 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
     if (!g.work[j].alive) continue;
     const uint8_t m = obs.Mark(e.seen_record);
     const bool fleet = e.kind == WorkKind::kFleet;
-    if (!Draws(base, fleet, obs.intercepts, m)) continue;
+    if (!Draws(WatchOf(base, obs.intercepts), fleet, m)) continue;
     double visibility = fleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
-    if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
+    if (!ctx.rng.PercentTest(Odds(visibility, obs, m))) continue;
     if (Sight(ctx, entry_index, base, e, m, obs.intercepts)) return true;
     obs.Read(g, ctx.seen, g.work[entry_index]);
   }
   return false;
-}
-
-// How the observer treats what it already knows of an object.
-enum class Watch { kBase, kIntercepting, kPassive };
-
-template <Watch kWatch>
-inline bool DrawsFor(bool fleet_target, uint8_t m) {
-  if constexpr (kWatch == Watch::kBase) return m <= kSighted;
-  if constexpr (kWatch == Watch::kIntercepting) return true;
-  return fleet_target ? m <= kIdentified : m == kUnseen;
 }
 
 // Until a draw succeeds nothing but draws happens, and every entry of the
@@ -163,7 +176,7 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
 #else
       const double visibility = fleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
 #endif
-      if (!ctx.rng.PercentTest(visibility * obs.watchfulness + 10.0 * m)) continue;
+      if (!ctx.rng.PercentTest(Odds(visibility, obs, m))) continue;
       // The first sighting: what follows may move or kill entries, so the
       // rest of the list is copied first. The buffer is kept between calls
       // (contacts never nest).
@@ -195,7 +208,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   Observer obs;
   obs.Read(g, ctx.seen, me);
 
-  switch (base ? Watch::kBase : obs.intercepts ? Watch::kIntercepting : Watch::kPassive) {
+  switch (WatchOf(base, obs.intercepts)) {
     case Watch::kBase: return Check<Watch::kBase>(ctx, entry_index, me, obs, list, n);
     case Watch::kIntercepting: return Check<Watch::kIntercepting>(ctx, entry_index, me, obs, list, n);
     case Watch::kPassive: return Check<Watch::kPassive>(ctx, entry_index, me, obs, list, n);
