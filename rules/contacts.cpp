@@ -110,7 +110,8 @@ bool Sight(RulesContext& ctx, int entry_index, bool base, const PlaceEntry& e, u
 // The checks after the first sighting, over a copy of the rest of the list:
 // a sighting may have moved or killed entries, so each is read from the work
 // list again, as it now stands, and the observer after each sighting.
-bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs, const std::vector<PlaceEntry>& rest) {
+bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs,
+               const std::vector<PlaceEntry>& rest) {
   GameState& g = ctx.game;
   const bool base = me.kind == WorkKind::kStarbase;
   for (const PlaceEntry& e : rest) {
