@@ -38,9 +38,10 @@ class EventLog {
 // The sighting marks of the work file (Main.Tem): what each empire (1..25)
 // knows of each work-list object, by the object's record. A mark is one of
 // the four sighting mark values (anything higher counts as the highest).
-// They are held twice: packed two bits an empire into one word a record,
-// which the contact checks read (the table is small enough to stay in the
-// cache); and as the file's own bytes, which a flush writes.
+// They are held twice: packed two bits an empire into one word a record
+// (the place index keeps a copy of each live object's word, which is what
+// the contact checks read); and as the file's own bytes, which a flush
+// writes.
 class SeenMarks {
  public:
   static constexpr int kEmpires = 25;
