@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -167,6 +170,34 @@ TEST(WorkFileTest, AfterEachFlushTheFileHoldsExactlyTheMarksInMemory) {
     work.CloseAndDelete();
     EXPECT_FALSE(dir.Exists(kWorkFile));
     }
+}
+
+// A write that fails (here: past a limit on the file's size) is reported
+// once, the run goes on, and the records it held go out at the next flush.
+TEST(WorkFileTest, RecordsAWriteFailedToCarryGoOutAtTheNextFlush) {
+  Rig rig;
+  WorkFile& work = rig.work;
+  ASSERT_TRUE(work.Create(4));
+  const int added = work.Add();
+  work.SetMark(added, 7, 2);
+  work.SetMark(2, 3, 1);
+
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 4 * WorkRecord::kSize;  // the file as created, no room for the added record
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  work.Flush();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  std::signal(SIGXFSZ, old_handler);
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(rig.dir.ReadAll(kWorkFile, bytes));
+  EXPECT_EQ(bytes.size(), 4u * WorkRecord::kSize);  // the failed write left nothing beyond
+  work.Flush();  // nothing changed since: the failed records alone go out
+  ASSERT_TRUE(rig.dir.ReadAll(kWorkFile, bytes));
+  EXPECT_EQ(bytes, ExpectedBytes(work));
 }
 
 TEST(WorkFileTest, CreateReplacesAFileLeftByAKilledRun) {
