@@ -55,22 +55,12 @@ Real48Bytes DoubleToReal48(double value) {
   return out;
 }
 
-double StorableFraction(double fraction) {
+// The same for any fraction, through the conversion itself; StorableFraction
+// hands it those beyond its inline case (none, below 0, tiny or huge: only a
+// damaged record or a rounding error gives them).
+double StorableFractionByConversion(double fraction) {
   if (!(fraction > 0)) return 0.0;
-  double stored;
-  uint64_t bits;
-  std::memcpy(&bits, &fraction, sizeof bits);
-  int exponent = static_cast<int>(bits >> 52) - 1023;
-  if (exponent >= -120 && exponent <= 120) {
-    // Movement stores every moved unit's fractions each week: the same
-    // rounding as the conversion (39 of the 52 mantissa bits, halves away
-    // from zero, a carry into the exponent) done on the bits.
-    bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
-    std::memcpy(&stored, &bits, sizeof stored);
-  } else {
-    stored = Real48ToDouble(DoubleToReal48(fraction));
-  }
-  // 1 - 2^-40: the mantissa's 39 bits all set, one exponent below 1.
+  double stored = Real48ToDouble(DoubleToReal48(fraction));
   if (stored >= 1.0) return 1.0 - std::ldexp(1.0, -40);
   return stored;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "gamedb/bytes.h"
 
@@ -21,8 +22,22 @@ Real48Bytes DoubleToReal48(double value);
 // The fraction of a position as a record must hold it, in [0, 1) once
 // stored: rounded to what the 6-byte real keeps, a value the format would
 // round up to 1 becomes the largest real below 1, and anything below 0 (a
-// rounding error of a subtraction) becomes 0.
-double StorableFraction(double fraction);
+// rounding error of a subtraction) becomes 0. Movement stores every moved
+// unit's fractions each week, so the usual case is done here, inline: the
+// rounding of the conversion (39 of the 52 mantissa bits, halves away from
+// zero, a carry into the exponent) on the bits.
+double StorableFractionByConversion(double fraction);
+inline double StorableFraction(double fraction) {
+  uint64_t bits;
+  std::memcpy(&bits, &fraction, sizeof bits);
+  const int exponent = static_cast<int>(bits >> 52) - 1023;  // the sign is clear when fraction > 0
+  if (!(fraction > 0) || exponent < -120 || exponent > 120) return StorableFractionByConversion(fraction);
+  bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
+  double stored;
+  std::memcpy(&stored, &bits, sizeof stored);
+  // 1 - 2^-40: the mantissa's 39 bits all set, one exponent below 1.
+  return stored >= 1.0 ? 1.0 - 0x1p-40 : stored;
+}
 
 // Record helpers: PutReal leaves the stored bytes alone when they already
 // decode to `value`, so a zero whose mantissa bytes are not zero, or any real

@@ -52,35 +52,31 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) {
   v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w, marks));
 }
 
-void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {
-  uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) return;
-  auto& v = lists_[k];
-  auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
-  if (pos != v.end() && pos->index == index) pos->marks = marks;
+PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
+  const uint32_t k = Key(w.x, w.y, w.in_system);
+  if (k >= lists_.size()) return nullptr;
+  list = &lists_[k];
+  auto pos = std::lower_bound(list->begin(), list->end(), index, ByIndex);
+  return pos != list->end() && pos->index == index ? &*pos : nullptr;
 }
 
-void PlaceIndex::Remove(int index, const WorkEntry& w) {
-  uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) return;
-  auto& v = lists_[k];
-  auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
-  if (pos != v.end() && pos->index == index) v.erase(pos);
+void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {
+  std::vector<PlaceEntry>* list = nullptr;
+  if (PlaceEntry* e = Locate(index, w, list)) e->marks = marks;
+}
+
+uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
+  std::vector<PlaceEntry>* list = nullptr;
+  PlaceEntry* e = Locate(index, w, list);
+  if (!e) return 0;
+  const uint64_t marks = e->marks;
+  list->erase(list->begin() + (e - list->data()));
+  return marks;
 }
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
-  const uint32_t from = Key(before.x, before.y, before.in_system);
-  if (from == Key(after.x, after.y, after.in_system)) return;
-  uint64_t marks = 0;
-  if (from < lists_.size()) {
-    auto& v = lists_[from];
-    auto pos = std::lower_bound(v.begin(), v.end(), index, ByIndex);
-    if (pos != v.end() && pos->index == index) {
-      marks = pos->marks;
-      v.erase(pos);
-    }
-  }
-  Add(index, after, marks);
+  if (Key(before.x, before.y, before.in_system) == Key(after.x, after.y, after.in_system)) return;
+  Add(index, after, Remove(index, before));
 }
 
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {

@@ -119,7 +119,8 @@ class PlaceIndex {
   void Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks = nullptr, size_t count = 0);
   // Keeps the entry's marks: a unit that changes place clears them itself.
   void Move(int index, const WorkEntry& before, const WorkEntry& after);
-  void Remove(int index, const WorkEntry& entry);
+  // Returns the marks the entry carried (0 when it was not listed).
+  uint64_t Remove(int index, const WorkEntry& entry);
   void Add(int index, const WorkEntry& entry, uint64_t marks = 0);
   // The entry's copy of its marks.
   void SetMarks(int index, const WorkEntry& entry, uint64_t marks);
@@ -156,6 +157,9 @@ class PlaceIndex {
     const uint32_t place = ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
     return place << 1 | (in_system ? 1u : 0u);
   }
+  // The entry of work entry `index` in its place's list (`list`), null when
+  // it is not listed.
+  PlaceEntry* Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list);
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
     return k < lists_.size() ? &lists_[k] : nullptr;

@@ -40,19 +40,24 @@ void StorePoint(Record& r, const SpacePoint& p) {
   double fx = MapFloor(p.x), fy = MapFloor(p.y);
   r.x = static_cast<uint8_t>(fx);
   r.y = static_cast<uint8_t>(fy);
-  r.frac_x = StoredFraction(p.x - fx);
-  r.frac_y = StoredFraction(p.y - fy);
+  r.frac_x = StorableFraction(p.x - fx);
+  r.frac_y = StorableFraction(p.y - fy);
   r.z = p.z;
+}
+
+// The work entry follows the record's place. Most weeks a unit stays in its
+// place, where the index has nothing to do.
+void FollowPlace(GameState& game, int index, int x, int y, double z) {
+  const WorkEntry& w = game.work[index];
+  const bool in_system = InSystem(z);
+  if (w.x != x || w.y != y || w.in_system != in_system) game.SetWorkPlace(index, x, y, in_system);
 }
 
 // Records the new place in the work entry; clears the marks when the sector
 // or rounded depth changed. Returns whether it changed.
 bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_z, int x, int y, double z) {
   bool changed = old_x != x || old_y != y || RoundedDepth(old_z) != RoundedDepth(z);
-  bool in_system = InSystem(z);
-  const WorkEntry& w = ctx.game.work[index];
-  // Most weeks a unit stays in its place, where the index has nothing to do.
-  if (w.x != x || w.y != y || w.in_system != in_system) ctx.game.SetWorkPlace(index, x, y, in_system);
+  FollowPlace(ctx.game, index, x, y, z);
   if (changed) ClearSightingMarks(ctx, index);
   return changed;
 }
@@ -63,14 +68,6 @@ bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_
 bool ExactlyAtTarget(const FleetRecord& f) {
   return f.x == f.target_x && f.y == f.target_y && f.frac_x == 0.5 && f.frac_y == 0.5 &&
          f.z == static_cast<double>(TargetDepth(f.target_z));
-}
-
-// What a step that changes nothing still does: the work entry follows the
-// record's place.
-void KeepWorkPlace(GameState& game, int index, const FleetRecord& f) {
-  const WorkEntry& w = game.work[index];
-  bool in_system = InSystem(f.z);
-  if (w.x != f.x || w.y != f.y || w.in_system != in_system) game.SetWorkPlace(index, f.x, f.y, in_system);
 }
 
 template <class Record>
@@ -190,7 +187,7 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
       const FleetRecord& at = std::as_const(game).FleetOf(w);
       if (at.speed == 0) break;
       if (ExactlyAtTarget(at)) {
-        KeepWorkPlace(game, index, at);
+        FollowPlace(game, index, at.x, at.y, at.z);  // all a step that changes nothing does
         break;
       }
       // A step writes the position alone, and a fleet's visibility reads the

@@ -4,9 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
-#include "gamedb/real48.h"
 #include "rules/escort_index.h"
 #include "rules/rules_context.h"
 
@@ -28,22 +26,6 @@ double Distance(const SpacePoint& a, const SpacePoint& b);
 inline double MapFloor(double v) {
   if (v > 0 && v < 4503599627370496.0) return static_cast<double>(static_cast<int64_t>(v));
   return std::floor(v);
-}
-
-// StorableFraction, bit for bit, with the rounding of the fractions a step
-// leaves done inline (it runs twice for every move of every object); the
-// rare others go to StorableFraction itself.
-inline double StoredFraction(double fraction) {
-  uint64_t bits;
-  std::memcpy(&bits, &fraction, sizeof bits);
-  int exponent = static_cast<int>(bits >> 52) - 1023;  // sign clear: fraction > 0
-  if (fraction > 0 && exponent >= -120 && exponent <= 120) {
-    bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
-    double stored;
-    std::memcpy(&stored, &bits, sizeof stored);
-    return stored >= 1.0 ? 1.0 - 0x1p-40 : stored;
-  }
-  return StorableFraction(fraction);
 }
 
 // A target depth above 1 counts as 1.

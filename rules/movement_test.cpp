@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gamedb/real48.h"
 #include "rules/test_game.h"
 #include "rules/visibility.h"
 
@@ -50,41 +49,6 @@ TEST(MovementTest, MapFloorIsTheLibraryFloor) {
   for (int k = 1; k < 256 * 16; ++k) {
     double v = k / 16.0;
     for (double u : {std::nextafter(v, 0.0), v, std::nextafter(v, 300.0)}) EXPECT_EQ(MapFloor(u), std::floor(u)) << u;
-  }
-}
-
-// The inline rounding of stored fractions is StorableFraction's, bit for
-// bit: fractions all over [0, 1) and their neighbours, those that round up
-// to 1, and the odd values a damaged record or a rounding error may give.
-TEST(MovementTest, StoredFractionIsStorableFraction) {
-  std::vector<double> cases = {0.0,
-                               -0.0,
-                               -1e-17,
-                               -0.5,
-                               1e-40,
-                               0x1p-120,
-                               0x1p-121,
-                               std::numeric_limits<double>::denorm_min(),
-                               std::nextafter(1.0, 0.0),
-                               1.0 - 0x1p-41,
-                               1.0 - 0x1p-40,
-                               1.0,
-                               1.5,
-                               0x1p120,
-                               0x1p121,
-                               1e300,
-                               std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN()};
-  for (int k = 0; k <= 1 << 14; ++k) {
-    double v = k / static_cast<double>(1 << 14);
-    cases.push_back(v);
-    cases.push_back(std::nextafter(v, 0.0));
-    cases.push_back(std::nextafter(v, 2.0));
-    cases.push_back(v + 0x1p-40);  // halfway cases of the 39-bit mantissa
-  }
-  for (double v : cases) {
-    double want = StorableFraction(v), got = StoredFraction(v);
-    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << v;
   }
 }
 
