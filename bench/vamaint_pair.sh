@@ -1,7 +1,8 @@
 #!/bin/bash
 # Times the real vamaint of two builds side by side on one core: each run on
 # a fresh copy of GAME (a directory from `maint_bench --write`), A and B in
-# turn, RUNS times; prints the medians of wall and processor time.
+# turn, RUNS times; prints the medians of wall and processor time and the
+# fastest wall time.
 #   bench/vamaint_pair.sh A_VAMAINT B_VAMAINT GAME [RUNS] [CPU] -- SWITCHES...
 set -eu
 a=$(realpath "$1") b=$(realpath "$2") game=$(realpath "$3")
@@ -24,6 +25,7 @@ one() {  # one BIN SWITCHES...: prints "wall cpu" in ms
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+fastest() { sort -n | head -n 1; }
 
 : >"$scratch/a" && : >"$scratch/b"
 for ((i = 0; i < runs; i++)); do
@@ -32,6 +34,7 @@ for ((i = 0; i < runs; i++)); do
 done
 for side in a b; do
   bin=$a; [ $side = b ] && bin=$b
-  echo "$side: $bin $*: wall $(cut -d' ' -f1 "$scratch/$side" | median) ms," \
+  echo "$side: $bin $*: wall $(cut -d' ' -f1 "$scratch/$side" | median) ms" \
+       "(fastest $(cut -d' ' -f1 "$scratch/$side" | fastest) ms)," \
        "cpu $(cut -d' ' -f2 "$scratch/$side" | median) ms (median of $runs)"
 done
