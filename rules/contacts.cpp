@@ -161,7 +161,6 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       // IPBMs are neither seen nor fought.
       const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &
                          DrawsFor<kWatch>(fleet, m);
-      g.PrefetchVisibility(e.record);
       candidate[c] = k;
       mark[c] = m;
       c += draws;
@@ -169,14 +168,16 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
     for (int t = 0; t < c; ++t) {
       const PlaceEntry& e = list[candidate[t]];
       const uint8_t m = mark[t];
-      const bool fleet = e.kind == WorkKind::kFleet;
-#ifndef VA_CHECK_KEPT_VISIBILITY
-      double visibility = fleet ? g.KeptVisibility(e.record) : StarbaseVisibility();
+      double visibility = e.visibility;
+#ifdef VA_CHECK_KEPT_VISIBILITY
+      // The copy follows the kept value, or a writer bypassed the keeper.
+      if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
+        std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
+        std::abort();
+      }
+#endif
       // NaN while a fleet's visibility is not known.
       if (visibility != visibility) visibility = g.KnowVisibility(e.record);
-#else
-      const double visibility = fleet ? g.KnowVisibility(e.record) : StarbaseVisibility();
-#endif
       if (!ctx.rng.PercentTest(Odds(visibility, obs, m))) continue;
       // The first sighting: what follows may move or kill entries, so the
       // rest of the list is copied first. The buffer is kept between calls

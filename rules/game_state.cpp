@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "rules/visibility.h"
 
@@ -11,9 +12,12 @@ namespace va {
 
 namespace {
 
-PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks) {
+constexpr double kNotKnown = std::numeric_limits<double>::quiet_NaN();
+
+PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibility) {
   PlaceEntry e;
   e.marks = marks;
+  e.visibility = w.kind == WorkKind::kStarbase ? StarbaseVisibility() : visibility;
   e.index = index;
   e.record = w.record;
   e.seen_record = w.seen_record;
@@ -41,15 +45,18 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* mar
     uint32_t k = Key(w.x, w.y, w.in_system);
     if (k >= lists_.size()) lists_.resize(k + 1);
     const size_t r = static_cast<size_t>(w.seen_record);
-    lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0));  // ascending i: already in order
+    // Ascending i: already in order.
+    lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0, kNotKnown));
   }
 }
 
-void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) {
+void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(EntryOf(index, w, marks, kNotKnown), w); }
+
+void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (k >= lists_.size()) lists_.resize(k + 1);
   auto& v = lists_[k];
-  v.insert(std::lower_bound(v.begin(), v.end(), index, ByIndex), EntryOf(index, w, marks));
+  v.insert(std::lower_bound(v.begin(), v.end(), e.index, ByIndex), e);
 }
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
@@ -65,6 +72,16 @@ void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {
   if (PlaceEntry* e = Locate(index, w, list)) e->marks = marks;
 }
 
+void PlaceIndex::SetVisibility(int index, const WorkEntry& w, double visibility) {
+  std::vector<PlaceEntry>* list = nullptr;
+  if (PlaceEntry* e = Locate(index, w, list)) e->visibility = visibility;
+}
+
+const PlaceEntry* PlaceIndex::Listed(int index, const WorkEntry& w) const {
+  std::vector<PlaceEntry>* list = nullptr;
+  return const_cast<PlaceIndex*>(this)->Locate(index, w, list);
+}
+
 uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
   std::vector<PlaceEntry>* list = nullptr;
   PlaceEntry* e = Locate(index, w, list);
@@ -76,7 +93,15 @@ uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
   if (Key(before.x, before.y, before.in_system) == Key(after.x, after.y, after.in_system)) return;
-  Add(index, after, Remove(index, before));
+  std::vector<PlaceEntry>* list = nullptr;
+  PlaceEntry* e = Locate(index, before, list);
+  if (!e) {
+    Add(index, after);
+    return;
+  }
+  const PlaceEntry moved = *e;
+  list->erase(list->begin() + (e - list->data()));
+  Insert(moved, after);
 }
 
 std::vector<int> PlaceIndex::At(int x, int y, bool in_system) const {
@@ -176,6 +201,13 @@ void GameState::ReindexWork(const uint64_t* marks, size_t count) {
   places.SetMapSize(MapSize());
   places.Rebuild(work, marks, count);
   visibility_.assign(fleets.size() + 1, kVisibilityUnknown);
+}
+
+void GameState::CopyVisibility(int record, double v) {
+  const int i = EntryOfFleetRecord(record);
+  if (i < 0 || i >= static_cast<int>(work.size())) return;
+  const WorkEntry& w = work[i];
+  if (w.alive && w.kind == WorkKind::kFleet && w.record == record) places.SetVisibility(i, w, v);
 }
 
 // Works the value out and keeps it; the check build also compares a kept

@@ -63,8 +63,8 @@ inline void PrefetchLine(const void* p) {
 }
 
 // What a contact check needs of an object, kept in its place's list so that
-// a mover's checks read one short contiguous list. None of these change
-// while the object is in play.
+// a mover's checks read one short contiguous list. The first five do not
+// change while the object is in play.
 struct PlaceEntry {
   int32_t index = 0;        // in the work list
   int32_t record = 0;       // WorkEntry::record
@@ -74,6 +74,9 @@ struct PlaceEntry {
   // Every empire's sighting marks on the object, packed as SeenMarks holds
   // them; whoever changes a live object's marks changes them here too.
   uint64_t marks = 0;
+  // A fleet's kept visibility as GameState keeps it (NaN while not known);
+  // a starbase's fixed one.
+  double visibility = 0;
 };
 
 // Which live work entries share a place (sector and in-system flag), so that
@@ -117,13 +120,20 @@ class PlaceIndex {
   void SetMapSize(int map_size);
   // `marks` by seen record (`count` of them), or null for none set.
   void Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks = nullptr, size_t count = 0);
-  // Keeps the entry's marks: a unit that changes place clears them itself.
+  // Keeps the entry's marks and visibility: a unit that changes place clears
+  // its marks itself, and its owner forgets a visibility that changed.
   void Move(int index, const WorkEntry& before, const WorkEntry& after);
+  // Returns the entry (null when it was not listed); valid until the index
+  // next changes.
+  const PlaceEntry* Listed(int index, const WorkEntry& entry) const;
   // Returns the marks the entry carried (0 when it was not listed).
   uint64_t Remove(int index, const WorkEntry& entry);
+  // A new entry: a fleet's visibility not known, as its owner holds it.
   void Add(int index, const WorkEntry& entry, uint64_t marks = 0);
   // The entry's copy of its marks.
   void SetMarks(int index, const WorkEntry& entry, uint64_t marks);
+  // The entry's copy of its fleet's kept visibility.
+  void SetVisibility(int index, const WorkEntry& entry, double visibility);
   // Indices of the live entries at the place, in work-list order.
   std::vector<int> At(int x, int y, bool in_system) const;
   // The same list without a copy: valid only until the index next changes,
@@ -160,6 +170,7 @@ class PlaceIndex {
   // The entry of work entry `index` in its place's list (`list`), null when
   // it is not listed.
   PlaceEntry* Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list);
+  void Insert(const PlaceEntry& entry, const WorkEntry& at);
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
     return k < lists_.size() ? &lists_[k] : nullptr;
@@ -232,9 +243,11 @@ struct GameState {
   double KeptVisibility(int record) const {
     return static_cast<size_t>(record) < visibility_.size() ? visibility_[record] : kVisibilityUnknown;
   }
+  // The fleet's place entry holds a copy (see PlaceEntry::visibility).
   void KeepVisibility(int record, double v) {
     if (static_cast<size_t>(record) >= visibility_.size()) visibility_.resize(record + 1, kVisibilityUnknown);
     visibility_[record] = v;
+    CopyVisibility(record, v);
   }
   // Works the visibility out unless it is kept.
   double KnowVisibility(int record) {
@@ -244,13 +257,12 @@ struct GameState {
 #endif
     return WorkOutVisibility(record);
   }
-  // The address is formed as an integer: a prefetch never faults.
-  void PrefetchVisibility(int record) const {
-    PrefetchLine(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(visibility_.data()) +
-                                               static_cast<uint32_t>(record) * sizeof(double)));
-  }
   void ForgetVisibility(int record) {
-    if (static_cast<size_t>(record) < visibility_.size()) visibility_[record] = kVisibilityUnknown;
+    // A copy is kept only of a known value.
+    if (static_cast<size_t>(record) < visibility_.size() && visibility_[record] == visibility_[record]) {
+      visibility_[record] = kVisibilityUnknown;
+      CopyVisibility(record, kVisibilityUnknown);
+    }
   }
 
  private:
@@ -260,6 +272,7 @@ struct GameState {
   static constexpr double kVisibilityUnknown = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> visibility_;  // by fleet record
   double WorkOutVisibility(int record);
+  void CopyVisibility(int record, double v);
 };
 
 // "System(" or "Sector(" for a depth.

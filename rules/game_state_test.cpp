@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rules/unit_removal.h"
+#include "rules/visibility.h"
 
 namespace va {
 namespace {
@@ -59,6 +60,11 @@ TEST(GameStateTest, PlaceEntriesCarryWhatAContactCheckReads) {
     EXPECT_EQ(e.seen_record, w.seen_record);
     EXPECT_EQ(e.owner, w.owner);
     EXPECT_EQ(e.kind, w.kind);
+    if (w.kind == WorkKind::kStarbase) {
+      EXPECT_EQ(e.visibility, StarbaseVisibility());
+    } else {
+      EXPECT_TRUE(std::isnan(e.visibility));  // a fleet's is worked out when first needed
+    }
     indices.push_back(e.index);
   }
   EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 5, added}));
@@ -85,6 +91,13 @@ TEST(GameStateTest, KeptVisibilityIsForgottenWhenTheRecordIsTakenForChange) {
          (void)c.FleetOf(g.work[1]).mission;
        }, false},
       {"another fleet", [](GameState& g) { g.Fleet(1).battleships = 9; }, false},
+      {"a move to another place", [](GameState& g) { g.SetWorkPlace(1, 5, 6, true); }, false},
+  };
+  // A contact check reads the copy in the fleet's place entry.
+  auto copy = [](const GameState& g, int record) {
+    const int i = g.EntryOfFleetRecord(record);
+    const PlaceEntry* e = g.places.Listed(i, g.work[i]);
+    return e ? e->visibility : -1.0;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +110,16 @@ TEST(GameStateTest, KeptVisibilityIsForgottenWhenTheRecordIsTakenForChange) {
     }
     g.ReindexWork();
     EXPECT_TRUE(std::isnan(g.KeptVisibility(2)));
+    EXPECT_TRUE(std::isnan(copy(g, 2)));
     g.KeepVisibility(2, 1.25);
     EXPECT_EQ(g.KeptVisibility(2), 1.25);
+    EXPECT_EQ(copy(g, 2), 1.25);
     c.touch(g);
     EXPECT_EQ(std::isnan(g.KeptVisibility(2)), c.forgets);
+    EXPECT_EQ(std::isnan(copy(g, 2)), c.forgets);
+    if (!c.forgets) {
+      EXPECT_EQ(copy(g, 2), 1.25);
+    }
   }
 }
 
