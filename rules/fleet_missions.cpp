@@ -185,7 +185,8 @@ void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
   if (AtTarget(f)) ArriveAndAwaitOrders(ctx, index, f);
 }
 
-void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+// The commonest mission of all: its test sits in the step itself.
+[[gnu::always_inline]] inline void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.planets[p - 1].owner == f.owner) {

@@ -83,7 +83,6 @@ void SendFleetReport(RulesContext& ctx, const FleetRecord& f, Pieces&&... pieces
 [[gnu::cold, gnu::noinline]] void ArriveAndAwaitOrders(RulesContext& ctx, int index, const FleetRecord& f);
 
 void MoveMission(RulesContext& ctx, int index, const FleetRecord& f);
-void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f);
 void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f);
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f);
