@@ -101,33 +101,6 @@ void RecountSide(BattleSide& side) {
   side.speed = speed < 0 ? 0 : speed;
 }
 
-int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
-  auto pick = [&] {
-    int place = unit_index + 1;
-    bool warships_only = enemy.warships > 0 && (enemy.warships >= place || !enemy.breaking_off());
-    return RandomPlace(rng, warships_only ? enemy.warships : static_cast<int>(enemy.units.size()));
-  };
-  return ChooseTargetWith(own, unit_index, enemy, rng, 85, pick);
-}
-
-bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,
-                    int volley) {
-  int distance = range;
-  if (target_side.scatter)
-    distance = range - (static_cast<int>(unit.speed) - static_cast<int>(target.speed)) *
-                           (volley - target_side.scatter_volley);
-  return unit.range >= distance;
-}
-
-int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
-  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
-  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
-  if (damage <= 0) return 0;
-  damage = std::min<int>(damage, target.hit_points);
-  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
-  return damage;
-}
-
 namespace {
 
 // A side's units by type, kept in step with its losses, so that the figures
@@ -297,53 +270,27 @@ struct Battle {
     if (own.scatter) own.scatter_volley = volley;
   }
 
-  // Every armed unit chooses its target and shoots: ChooseTarget, the fire
-  // test and Shoot, with the same draws in the same order. Nothing leaves
-  // either side during the fire, so the enemy's figures hold for the loop.
+  // Every armed unit chooses its target and shoots. Nothing leaves either
+  // side during the fire, so one view of the enemy serves the whole loop.
   void Fire(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
     BattleUnit* units = own.units.data();
     const int count = static_cast<int>(own.units.size());
-    BattleUnit* foes = enemy.units.data();
-    const int foes_count = static_cast<int>(enemy.units.size());
-    own.common_target = 0;
-    if (foes_count == 0) {
-      for (int i = 0; i < count; ++i)
-        if (units[i].max_damage != 0) units[i].target = 0;
-      return;
-    }
-    // A new target is drawn among the enemy's warships while they are worth
-    // chasing: always for the first `warships` places, for the others unless
-    // the enemy breaks off.
-    const int warships = enemy.warships;
-    const int later_choice = warships > 0 && !enemy.breaking_off() ? warships : foes_count;
-    const bool scatter = enemy.scatter;
-    const int scattered_for = volley - enemy.scatter_volley;
-    const int range = this->range;
+    BattleUnit* foe_units = enemy.units.data();
+    const Foes foes(enemy);
+    const int range = this->range, volley = this->volley;
     Rng& rng = this->rng;
     int common = 0;
+    own.common_target = 0;
+    // Never so: the battle ends as soon as a side has no units.
+    if (foes.count == 0) return;
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
       if (u.max_damage == 0) continue;
-      int t = u.target;
-      if (t >= 1 && t <= foes_count && (foes[t - 1].hit_points > 0 || rng.PercentTest(85))) {
-        // Keeps its target, living or a wreck of this volley.
-      } else if (common != 0 && rng.PercentTest(30) && foes[common - 1].hit_points > 0) {
-        t = u.target = common;
-        if (u.max_damage >= foes[t - 1].hit_points) common = 0;
-      } else {
-        t = u.target = RandomPlace(rng, i < warships ? warships : later_choice);
-        common = t;
-      }
-      BattleUnit& target = foes[t - 1];
-      int distance =
-          scatter ? range - (static_cast<int>(u.speed) - static_cast<int>(target.speed)) * scattered_for : range;
-      if (u.range < distance || !rng.PercentTest(u.hit_chance)) continue;
-      // Armour may stop the shot; no more is taken than the target has left.
-      int damage = static_cast<int>(rng.Below(u.max_damage)) + 1 - target.armour;
-      damage = std::min<int>(std::max(damage, 0), target.hit_points);
-      target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+      const int t = ChooseTarget(u, i + 1, foes, common, rng);
+      BattleUnit& target = foe_units[t - 1];
+      if (PassesFireTest(u, target, foes, range, volley)) Shoot(u, target, rng);
     }
     own.common_target = common;
   }
