@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "rules/battle_report.h"
 #include "rules/rules_context.h"
@@ -25,19 +26,6 @@ const BattleUnitSpec kBattleUnitTable[kBattleUnitTypes + 1] = {
     {20, 16, 36, 0, 1, 55, 0, 0, "ground battery killed "},
 };
 
-BattleUnit MakeBattleUnit(int type, int owner) {
-  const BattleUnitSpec& s = kBattleUnitTable[type];
-  BattleUnit u;
-  u.type = static_cast<uint8_t>(type);
-  u.range = s.range;
-  u.owner = static_cast<uint8_t>(owner);
-  u.hit_points = s.hit_points;
-  u.max_damage = s.max_damage;
-  u.speed = s.speed;
-  u.armour = s.armour;
-  u.hit_chance = s.hit_chance;
-  return u;
-}
 
 UnitCounts FleetUnitCounts(const FleetRecord& f) {
   UnitCounts c{};
@@ -70,17 +58,21 @@ int ShipTotal(const UnitCounts& c) {
 void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
                                        kUnitEmptyTransport, kUnitLoadedTransport, kUnitEtac};
-  UnitCounts c = FleetUnitCounts(f);
+  const UnitCounts c = FleetUnitCounts(f);
+  const int total = ShipTotal(c);
   // Warships first, so that they hold the first places of the list; room
   // for a base behind them.
-  size_t at = side.units.size();
-  side.units.reserve(at + ShipTotal(c) + 1);
-  side.units.resize(at + ShipTotal(c));
+  const size_t at = side.units.size();
+  side.units.reserve(at + total + 1);
+  side.units.resize(at + total);
   BattleUnit* p = side.units.data() + at;
   for (uint8_t type : kOrder) {
-    if (c[type] > 0) p = std::fill_n(p, c[type], MakeBattleUnit(type, f.owner));
-    if (type == kUnitBattleship || type == kUnitCruiser || type == kUnitDestroyer) side.warships += c[type];
+    const int count = c[type];
+    if (count == 0) continue;
+    const BattleUnit unit = MakeBattleUnit(type, f.owner);
+    for (BattleUnit* end = p + count; p != end; ++p) *p = unit;
   }
+  side.warships += c[kUnitBattleship] + c[kUnitCruiser] + c[kUnitDestroyer];
 }
 
 void AddBaseUnit(BattleSide& side) {
@@ -210,8 +202,9 @@ bool TallySide(const BattleSide& side, UnitTally& tally) {
   for (const BattleUnit& u : side.units) {
     if (u.type < 1 || u.type > kBattleUnitTypes || u.range != kBattleUnitTable[u.type].range) return false;
     ++tally.count[u.type];
-    tally.present |= 1u << u.type;
   }
+  for (int t = 1; t <= kBattleUnitTypes; ++t)
+    if (tally.count[t] > 0) tally.present |= 1u << t;
   return true;
 }
 
@@ -240,6 +233,9 @@ struct Battle {
   bool surprise = false;
   bool tallied = false;  // both tallies are usable
   UnitTally tally[2] = {};
+  // By side: its strength, range and speed are those of its units (no unit
+  // has left since they were taken), so a decision need not take them anew.
+  bool figures_current[2] = {false, false};
 
   BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
@@ -321,7 +317,18 @@ struct Battle {
         state[t - 1] = 2;
     }
     const uint8_t* s = state.data();
-    Compact(own, enemy, [s](int i, const BattleUnit&) { return s[i] != 1; }, true, 0, nullptr, Tally(n));
+    if (Compact(own, enemy, [s](int i, const BattleUnit&) { return s[i] != 1; }, true, 0, nullptr, Tally(n)) > 0)
+      figures_current[n - 1] = false;
+  }
+
+  void RemoveWrecksOf(int n) {
+    if (RemoveWrecks(Side(n), Enemy(n), n, trace, Tally(n)) > 0) figures_current[n - 1] = false;
+  }
+
+  void RecountForDecision(int n) {
+    if (figures_current[n - 1]) return;
+    Recount(n);
+    figures_current[n - 1] = true;
   }
 
   void Close(int n) {
@@ -344,8 +351,8 @@ struct Battle {
   bool Volley() {
     Fire(1);
     if (!(surprise && volley == 1)) Fire(2);
-    RemoveWrecks(s1, s2, 1, trace, Tally(1));
-    RemoveWrecks(s2, s1, 2, trace, Tally(2));
+    RemoveWrecksOf(1);
+    RemoveWrecksOf(2);
     if (s1.units.empty() || s2.units.empty()) return true;
     surprise = false;
 
@@ -358,8 +365,8 @@ struct Battle {
     // Strengths, ranges and speeds are taken anew only for a decision; a
     // scattering side keeps the speed it scattered at.
     if (!s1.scatter && !s2.scatter) {
-      Recount(1);
-      Recount(2);
+      RecountForDecision(1);
+      RecountForDecision(2);
       Decide(2);
       if (!s2.scatter) Decide(1);
     }
@@ -415,8 +422,14 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
     }
   }
   outcome.volleys = b.volley;
-  for (BattleSide* s : {&side1, &side2})
-    for (const BattleUnit& u : s->units) ++s->out[u.type];
+  for (int n = 1; n <= 2; ++n) {
+    BattleSide& s = b.Side(n);
+    if (b.tallied) {
+      for (int t = 1; t <= kBattleUnitTypes; ++t) s.out[t] += b.tally[n - 1].count[t];
+    } else {
+      for (const BattleUnit& u : s.units) ++s.out[u.type];
+    }
+  }
   return outcome;
 }
 
@@ -432,7 +445,7 @@ int FindEscortEntry(GameState& g, int base_entry) {
   for (int j : g.places.View(b.x, b.y, b.in_system)) {
     const WorkEntry& w = g.work[j];
     if (!w.alive || w.kind != WorkKind::kFleet || w.owner != b.owner) continue;
-    const FleetRecord& f = g.FleetOf(w);
+    const FleetRecord& f = std::as_const(g).FleetOf(w);
     if (f.mission == 4 && f.target_id == base.base_id) return j;
   }
   return -1;
@@ -440,7 +453,7 @@ int FindEscortEntry(GameState& g, int base_entry) {
 
 int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
   const WorkEntry& w = g.work[fleet_entry];
-  const FleetRecord& f = g.FleetOf(w);
+  const FleetRecord& f = std::as_const(g).FleetOf(w);
   if (f.mission != 4 || f.speed != 0) return -1;
   for (int j : g.places.View(w.x, w.y, w.in_system)) {
     const WorkEntry& b = g.work[j];
@@ -452,7 +465,7 @@ int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
 namespace {
 
 void JoinFleet(GameState& g, BattleSide& side, BattleParty& party, int entry) {
-  const FleetRecord& f = g.FleetOf(g.work[entry]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[entry]);
   party.fleet_entry = entry;
   party.fleet_id = f.fleet_id;
   AddFleetUnits(side, f);
@@ -524,7 +537,7 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
       side2.roe = 10;
     }
   }
-  const FleetRecord& f1 = g.FleetOf(w1);
+  const FleetRecord& f1 = std::as_const(g).FleetOf(w1);
   r.x = f1.x;
   r.y = f1.y;
   r.z = f1.z;

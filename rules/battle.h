@@ -59,7 +59,19 @@ struct BattleUnit {
   int target = 0;  // 1-based place in the enemy's list, 0 = none
 };
 
-BattleUnit MakeBattleUnit(int type, int owner);
+inline BattleUnit MakeBattleUnit(int type, int owner) {
+  const BattleUnitSpec& s = kBattleUnitTable[type];
+  BattleUnit u;
+  u.type = static_cast<uint8_t>(type);
+  u.range = s.range;
+  u.owner = static_cast<uint8_t>(owner);
+  u.hit_points = s.hit_points;
+  u.max_damage = s.max_damage;
+  u.speed = s.speed;
+  u.armour = s.armour;
+  u.hit_chance = s.hit_chance;
+  return u;
+}
 
 // Ship counts by battle unit type (index 1..8; 8 is the starbase).
 using UnitCounts = std::array<int, kBattleUnitTypes + 1>;
