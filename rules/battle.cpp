@@ -49,11 +49,6 @@ void SetFleetShips(FleetRecord& f, const UnitCounts& c) {
   f.etacs = static_cast<uint16_t>(c[kUnitEtac]);
 }
 
-int ShipTotal(const UnitCounts& c) {
-  int n = 0;
-  for (int t = kUnitDestroyer; t <= kUnitEtac; ++t) n += c[t];
-  return n;
-}
 
 void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
@@ -199,9 +194,14 @@ namespace {
 // figures come from the tally.
 bool TallySide(const BattleSide& side, UnitTally& tally) {
   tally = UnitTally{};
-  for (const BattleUnit& u : side.units) {
+  const BattleUnit* units = side.units.data();
+  const size_t n = side.units.size();
+  // Units of a type lie together in battle order: each run is checked once.
+  for (size_t i = 0, j; i < n; i = j) {
+    const BattleUnit& u = units[i];
     if (u.type < 1 || u.type > kBattleUnitTypes || u.range != kBattleUnitTable[u.type].range) return false;
-    ++tally.count[u.type];
+    for (j = i + 1; j < n && units[j].type == u.type && units[j].range == u.range;) ++j;
+    tally.count[u.type] += static_cast<int>(j - i);
   }
   for (int t = 1; t <= kBattleUnitTypes; ++t)
     if (tally.count[t] > 0) tally.present |= 1u << t;

@@ -78,7 +78,11 @@ using UnitCounts = std::array<int, kBattleUnitTypes + 1>;
 UnitCounts FleetUnitCounts(const FleetRecord& fleet);
 // Writes counts back into a fleet's ship fields (the base slot is ignored).
 void SetFleetShips(FleetRecord& fleet, const UnitCounts& counts);
-int ShipTotal(const UnitCounts& counts);  // without the base
+// Without the base.
+inline int ShipTotal(const UnitCounts& c) {
+  return c[kUnitDestroyer] + c[kUnitCruiser] + c[kUnitBattleship] + c[kUnitScout] + c[kUnitEmptyTransport] +
+         c[kUnitLoadedTransport] + c[kUnitEtac];
+}
 
 enum class BattleChoice { kFight, kFlee, kScatter };
 
