@@ -95,8 +95,14 @@ namespace {
 struct UnitTally {
   std::array<int, kBattleUnitTypes + 1> count{};
   uint32_t present = 0;  // bit t: count[t] > 0
+  int strength = 0;      // of the units counted
+  // The greatest range and slowest speed of the types in `figured`, worked
+  // out only when the types present change.
+  uint32_t figured = 0;
+  int max_range = 0, speed = 0;
 
   void Remove(int type) {
+    strength -= kBattleUnitTable[type].strength;
     if (--count[type] == 0) present &= ~(1u << type);
   }
 };
@@ -203,24 +209,30 @@ bool TallySide(const BattleSide& side, UnitTally& tally) {
     for (j = i + 1; j < n && units[j].type == u.type && units[j].range == u.range;) ++j;
     tally.count[u.type] += static_cast<int>(j - i);
   }
-  for (int t = 1; t <= kBattleUnitTypes; ++t)
+  for (int t = 1; t <= kBattleUnitTypes; ++t) {
     if (tally.count[t] > 0) tally.present |= 1u << t;
+    tally.strength += tally.count[t] * kBattleUnitTable[t].strength;
+  }
+  tally.figured = ~0u;  // not yet worked out
   return true;
 }
 
-// RecountSide from the tally: the same sums, maxima and minima.
-void RecountFromTally(BattleSide& side, const UnitTally& tally) {
-  int strength = 0, max_range = 0, speed = -1;
-  for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
-    int t = std::countr_zero(bits);
-    const BattleUnitSpec& s = kBattleUnitTable[t];
-    strength += tally.count[t] * s.strength;
-    max_range = std::max<int>(max_range, s.range);
-    if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+// RecountSide from the tally: the same sum, maximum and minimum.
+void RecountFromTally(BattleSide& side, UnitTally& tally) {
+  if (tally.figured != tally.present) {
+    int max_range = 0, speed = -1;
+    for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
+      const BattleUnitSpec& s = kBattleUnitTable[std::countr_zero(bits)];
+      max_range = std::max<int>(max_range, s.range);
+      if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+    }
+    tally.figured = tally.present;
+    tally.max_range = max_range;
+    tally.speed = speed < 0 ? 0 : speed;
   }
-  side.strength = strength;
-  side.max_range = max_range;
-  side.speed = speed < 0 ? 0 : speed;
+  side.strength = tally.strength;
+  side.max_range = tally.max_range;
+  side.speed = tally.speed;
 }
 
 struct Battle {
