@@ -13,11 +13,13 @@
 // with a starbase on side 2.
 //
 // Usage: combat_bench [unit-weeks per measurement, default 2000000]
+//        combat_bench --battles N   (the battles alone)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -146,6 +148,11 @@ void MeasureBattles(long battles, Clock& clock) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 2 && std::string_view(argv[1]) == "--battles") {
+    std::unique_ptr<Clock> clock = MakeSystemClock();
+    MeasureBattles(std::max(1000L, std::atol(argv[2])), *clock);
+    return 0;
+  }
   long unit_weeks = argc > 1 ? std::atol(argv[1]) : 2000000;
   if (unit_weeks < 1000) unit_weeks = 2000000;
   std::unique_ptr<Clock> clock = MakeSystemClock();
