@@ -26,7 +26,6 @@ const BattleUnitSpec kBattleUnitTable[kBattleUnitTypes + 1] = {
     {20, 16, 36, 0, 1, 55, 0, 0, "ground battery killed "},
 };
 
-
 UnitCounts FleetUnitCounts(const FleetRecord& f) {
   UnitCounts c{};
   c[kUnitBattleship] = f.battleships;
@@ -48,7 +47,6 @@ void SetFleetShips(FleetRecord& f, const UnitCounts& c) {
   f.loaded_transports = static_cast<uint16_t>(c[kUnitLoadedTransport]);
   f.etacs = static_cast<uint16_t>(c[kUnitEtac]);
 }
-
 
 void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
@@ -291,7 +289,7 @@ struct Battle {
     Rng& rng = this->rng;
     int common = 0;
     own.common_target = 0;
-    // Never so: the battle ends as soon as a side has no units.
+    // A battle ends as soon as a side has no units, so this never happens.
     if (foes.count == 0) return;
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
