@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,15 +29,16 @@ Real48Bytes DoubleToReal48(double value);
 // zero, a carry into the exponent) on the bits.
 double StorableFractionByConversion(double fraction);
 inline double StorableFraction(double fraction) {
-  uint64_t bits;
-  std::memcpy(&bits, &fraction, sizeof bits);
-  const int exponent = static_cast<int>(bits >> 52) - 1023;  // the sign is clear when fraction > 0
-  if (!(fraction > 0) || exponent < -120 || exponent > 120) return StorableFractionByConversion(fraction);
+  uint64_t bits = std::bit_cast<uint64_t>(fraction);
+  // Positive with an exponent in -120 .. 120 is one unsigned comparison of
+  // the bits: sign clear, biased exponent 903 .. 1143.
+  constexpr uint64_t kLowest = uint64_t{1023 - 120} << 52, kSpan = uint64_t{241} << 52;
+  if (bits - kLowest >= kSpan) return StorableFractionByConversion(fraction);
   bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
-  double stored;
-  std::memcpy(&stored, &bits, sizeof stored);
-  // 1 - 2^-40: the mantissa's 39 bits all set, one exponent below 1.
-  return stored >= 1.0 ? 1.0 - 0x1p-40 : stored;
+  // Positive doubles order as their bits. 1 - 2^-40: the mantissa's 39 bits
+  // all set, one exponent below 1.
+  constexpr uint64_t kOne = std::bit_cast<uint64_t>(1.0), kBelowOne = std::bit_cast<uint64_t>(1.0 - 0x1p-40);
+  return std::bit_cast<double>(bits >= kOne ? kBelowOne : bits);
 }
 
 // Record helpers: PutReal leaves the stored bytes alone when they already
