@@ -35,10 +35,11 @@ inline double StorableFraction(double fraction) {
   constexpr uint64_t kLowest = uint64_t{1023 - 120} << 52, kSpan = uint64_t{241} << 52;
   if (bits - kLowest >= kSpan) return StorableFractionByConversion(fraction);
   bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
-  // Positive doubles order as their bits. 1 - 2^-40: the mantissa's 39 bits
-  // all set, one exponent below 1.
-  constexpr uint64_t kOne = std::bit_cast<uint64_t>(1.0), kBelowOne = std::bit_cast<uint64_t>(1.0 - 0x1p-40);
-  return std::bit_cast<double>(bits >= kOne ? kBelowOne : bits);
+  // 1 - 2^-40 (the mantissa's 39 bits all set, one exponent below 1) is the
+  // largest rounded value below 1, and positive doubles order as their bits:
+  // the smaller of the two bit patterns is the stored fraction.
+  constexpr uint64_t kBelowOne = std::bit_cast<uint64_t>(1.0 - 0x1p-40);
+  return std::bit_cast<double>(bits < kBelowOne ? bits : kBelowOne);
 }
 
 // Record helpers: PutReal leaves the stored bytes alone when they already

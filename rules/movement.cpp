@@ -1,7 +1,7 @@
 #include "rules/movement.h"
 
+#include <bit>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "gamedb/real48.h"
@@ -40,11 +40,11 @@ SpacePoint PointOf(const Record& r) {
   return {r.x + r.frac_x, r.y + r.frac_y, r.z};
 }
 
-// One week's step of `s` sectors; `other_sector` tells whether `from` lies
-// outside the target's sector (then the unit first climbs to open space).
-inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, bool other_sector) {
+// One week's step of `s` sectors. `climbs`: whether the unit first climbs
+// toward open space (see Climbs).
+inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, bool climbs) {
   SpacePoint c = from;
-  if (other_sector || t.z < c.z) {
+  if (climbs) {
     if (s > c.z) {
       s -= c.z;
       c.z = 0;
@@ -76,6 +76,18 @@ inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, 
   return c;
 }
 
+// A step climbs toward open space first when it leaves its sector or when
+// it stands deeper than its target.
+bool Climbs(const SpacePoint& from, const SpacePoint& t, bool other_sector) { return other_sector || t.z < from.z; }
+
+// The same for a unit's step, whose distance is a positive number from the
+// table: a unit at depth +0 (open space) is left as it is by the climb, so
+// its sector is not worked out. (The target point's floors are its sector.)
+[[gnu::always_inline]] inline bool RecordClimbs(const SpacePoint& from, const Aim& aim) {
+  if (std::bit_cast<uint64_t>(from.z) == 0) return false;
+  return Climbs(from, aim.point, MapFloor(from.x) != aim.x || MapFloor(from.y) != aim.y);
+}
+
 // Splits a continuous position back into sector and fraction. The fraction
 // is kept as the record file will hold it, so that the sector stays the one
 // the position is in after a save and a load.
@@ -89,46 +101,65 @@ void StorePoint(Record& r, const SpacePoint& p) {
   r.z = p.z;
 }
 
-// The work entry follows the record's place. Most weeks a unit stays in its
-// place, where the index has nothing to do.
-void FollowPlace(GameState& game, int index, int x, int y, double z) {
-  const WorkEntry& w = game.work[index];
-  const bool in_system = InSystem(z);
-  if (w.x != x || w.y != y || w.in_system != in_system) game.SetWorkPlace(index, x, y, in_system);
+// Moves the record's position one week toward `aim`. Returns whether its
+// sector or rounded depth changed.
+template <class Record>
+bool StepRecord(Record& r, const Aim& aim, double week_distance) {
+  const int old_x = r.x, old_y = r.y;
+  const SpacePoint from = PointOf(r);
+  StorePoint(r, StepBy(from, aim.point, week_distance, RecordClimbs(from, aim)));
+  return old_x != r.x || old_y != r.y || RoundedDepth(from.z) != RoundedDepth(r.z);
 }
 
-// Records the new place in the work entry; clears the marks when the sector
-// or rounded depth changed. Returns whether it changed. Part of every step,
-// so kept in line with it.
-[[gnu::always_inline]] inline bool SettlePlace(RulesContext& ctx, int index, int old_x, int old_y, double old_z, int x, int y, double z) {
-  bool changed = old_x != x || old_y != y || RoundedDepth(old_z) != RoundedDepth(z);
+bool WorkEntryAt(const WorkEntry& w, int x, int y, double z) {
+  return w.x == x && w.y == y && w.in_system == InSystem(z);
+}
+
+// The work entry follows the record's place.
+void FollowPlace(GameState& game, int index, int x, int y, double z) {
+  if (!WorkEntryAt(game.work[index], x, y, z)) game.SetWorkPlace(index, x, y, InSystem(z));
+}
+
+// After a step: the work entry follows the record, and the marks are
+// cleared when the sector or rounded depth changed (`changed`). Most weeks
+// a unit stays in its place, where there is nothing to do.
+bool PlaceToSettle(const WorkEntry& w, bool changed, int x, int y, double z) {
+  return changed || !WorkEntryAt(w, x, y, z);
+}
+void SettlePlace(RulesContext& ctx, int index, bool changed, int x, int y, double z) {
   FollowPlace(ctx.game, index, x, y, z);
   if (changed) ClearSightingMarks(ctx, index);
-  return changed;
 }
 
 // The record stands exactly on the point its step aims at. A step from
 // there lands on the same point and stores the same fields, so the record
 // need not be touched.
-bool ExactlyAtTarget(const FleetRecord& f, const Aim& aim) {
-  return f.x == aim.x && f.y == aim.y && f.frac_x == 0.5 && f.frac_y == 0.5 && f.z == aim.point.z;
+template <class Record>
+bool ExactlyAtTarget(const Record& r, const Aim& aim) {
+  return r.x == aim.x && r.y == aim.y && r.frac_x == 0.5 && r.frac_y == 0.5 && r.z == aim.point.z;
 }
 
-// Steps the record toward `aim`; returns whether its sector or rounded
-// depth changed.
+// Steps the record toward `aim` at `speed` (not 0) and settles its place;
+// returns whether its sector or rounded depth changed.
 template <class Record>
 bool MoveRecord(RulesContext& ctx, int index, Record& r, const Aim& aim, uint8_t speed) {
-  if (speed == 0) return false;
-  const int old_x = r.x, old_y = r.y;
-  const double old_z = r.z;
-  const SpacePoint from = PointOf(r);
-  const bool other_sector = MapFloor(from.x) != aim.x || MapFloor(from.y) != aim.y;
-  StorePoint(r, StepBy(from, aim.point, kWeekDistance.d[speed], other_sector));
-  return SettlePlace(ctx, index, old_x, old_y, old_z, r.x, r.y, r.z);
+  const bool changed = StepRecord(r, aim, kWeekDistance.d[speed]);
+  if (PlaceToSettle(ctx.game.work[index], changed, r.x, r.y, r.z)) SettlePlace(ctx, index, changed, r.x, r.y, r.z);
+  return changed;
+}
+
+// A fleet's place settles as any unit's; its kept visibility is forgotten
+// when whether it is inside a system or at its target changed. Out of line:
+// the usual week does not come here.
+[[gnu::noinline]] void SettleFleet(RulesContext& ctx, int index, bool changed, bool was_inside, bool was_there) {
+  GameState& game = ctx.game;
+  const int record = game.work[index].record;
+  const FleetRecord& f = game.fleets[record - 1];
+  SettlePlace(ctx, index, changed, f.x, f.y, f.z);
+  if (changed && (InSystem(f.z) != was_inside || FleetAtTarget(f) != was_there)) game.ForgetVisibility(record);
 }
 
 void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
-  GameState& game = ctx.game;
   // A step writes the position alone, and a fleet's visibility reads the
   // position only through whether the fleet is inside a system and whether
   // it stands at its target, both settled by its sector and rounded depth.
@@ -136,19 +167,21 @@ void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
   // forgotten only when one of those two changed: most weeks of a voyage
   // keep it. A fleet at rest, or one already exactly at its target, keeps
   // its record as it is.
-  FleetRecord& f = game.fleets[w.record - 1];
+  FleetRecord& f = ctx.game.fleets[w.record - 1];
   if (f.speed == 0) return;
   const Aim aim = AimAt(f.target_x, f.target_y, f.target_z);
   if (ExactlyAtTarget(f, aim)) {
-    FollowPlace(game, index, f.x, f.y, f.z);  // all a step that changes nothing does
+    FollowPlace(ctx.game, index, f.x, f.y, f.z);  // all a step that changes nothing does
     return;
   }
   const bool was_inside = InSystem(f.z), was_there = FleetAtTarget(f);
-  if (MoveRecord(ctx, index, f, aim, f.speed) && (InSystem(f.z) != was_inside || FleetAtTarget(f) != was_there))
-    game.ForgetVisibility(w.record);
+  const bool changed = StepRecord(f, aim, kWeekDistance.d[f.speed]);
+  if (PlaceToSettle(w, changed, f.x, f.y, f.z)) SettleFleet(ctx, index, changed, was_inside, was_there);
 }
 
-void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
+// Out of line: its frame (an escort index, a list of guards) would weigh on
+// every fleet's step.
+[[gnu::noinline]] void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
   GameState& game = ctx.game;
   WorkEntry& be = game.work[index];
   StarbaseRecord& base = game.BaseOf(be);
@@ -204,7 +237,7 @@ double Distance(const SpacePoint& a, const SpacePoint& b) {
 SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed) {
   if (speed <= 0) return from;
   const bool other_sector = MapFloor(from.x) != MapFloor(t.x) || MapFloor(from.y) != MapFloor(t.y);
-  return StepBy(from, t, speed / kWeeksPerYear, other_sector);
+  return StepBy(from, t, speed / kWeeksPerYear, Climbs(from, t, other_sector));
 }
 
 void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
@@ -219,8 +252,13 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
       MoveStarbase(ctx, escorts, index);
       break;
     case WorkKind::kIpbm: {
+      // Most missiles wait at their target from one week to the next.
       IpbmRecord& m = game.IpbmOf(w);
-      MoveRecord(ctx, index, m, AimAt(m.target_x, m.target_y, m.target_z), kIpbmSpeed);
+      const Aim aim = AimAt(m.target_x, m.target_y, m.target_z);
+      if (ExactlyAtTarget(m, aim))
+        FollowPlace(game, index, m.x, m.y, m.z);  // as for a fleet, all the step would do
+      else
+        MoveRecord(ctx, index, m, aim, kIpbmSpeed);
       break;
     }
   }
