@@ -149,14 +149,19 @@ bool MoveRecord(RulesContext& ctx, int index, Record& r, const Aim& aim, uint8_t
 }
 
 // A fleet's place settles as any unit's; its kept visibility is forgotten
-// when whether it is inside a system or at its target changed. Out of line:
-// the usual week does not come here.
-[[gnu::noinline]] void SettleFleet(RulesContext& ctx, int index, bool changed, bool was_inside, bool was_there) {
+// when whether it is inside a system or at its target changed, which only a
+// change of place can do. Out of line: the usual week does not come here.
+[[gnu::noinline]] void SettleFleet(RulesContext& ctx, int index, bool changed, int old_x, int old_y, double old_z) {
   GameState& game = ctx.game;
   const int record = game.work[index].record;
   const FleetRecord& f = game.fleets[record - 1];
   SettlePlace(ctx, index, changed, f.x, f.y, f.z);
-  if (changed && (InSystem(f.z) != was_inside || FleetAtTarget(f) != was_there)) game.ForgetVisibility(record);
+  if (!changed) return;
+  FleetRecord before = f;
+  before.x = static_cast<uint8_t>(old_x);
+  before.y = static_cast<uint8_t>(old_y);
+  before.z = old_z;
+  if (InSystem(f.z) != InSystem(before.z) || FleetAtTarget(f) != FleetAtTarget(before)) game.ForgetVisibility(record);
 }
 
 void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
@@ -164,8 +169,8 @@ void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
   // position only through whether the fleet is inside a system and whether
   // it stands at its target, both settled by its sector and rounded depth.
   // So the record is taken without FleetOf, and the kept visibility
-  // forgotten only when one of those two changed: most weeks of a voyage
-  // keep it. A fleet at rest, or one already exactly at its target, keeps
+  // forgotten only when one of those two changed (see SettleFleet): most
+  // weeks of a voyage keep it. A fleet at rest, or one already exactly at its target, keeps
   // its record as it is.
   FleetRecord& f = ctx.game.fleets[w.record - 1];
   if (f.speed == 0) return;
@@ -174,9 +179,20 @@ void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
     FollowPlace(ctx.game, index, f.x, f.y, f.z);  // all a step that changes nothing does
     return;
   }
-  const bool was_inside = InSystem(f.z), was_there = FleetAtTarget(f);
+  const int old_x = f.x, old_y = f.y;
+  const double old_z = f.z;
   const bool changed = StepRecord(f, aim, kWeekDistance.d[f.speed]);
-  if (PlaceToSettle(w, changed, f.x, f.y, f.z)) SettleFleet(ctx, index, changed, was_inside, was_there);
+  if (PlaceToSettle(w, changed, f.x, f.y, f.z)) SettleFleet(ctx, index, changed, old_x, old_y, old_z);
+}
+
+void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
+  // Most missiles wait at their target from one week to the next.
+  IpbmRecord& m = ctx.game.IpbmOf(w);
+  const Aim aim = AimAt(m.target_x, m.target_y, m.target_z);
+  if (ExactlyAtTarget(m, aim))
+    FollowPlace(ctx.game, index, m.x, m.y, m.z);  // as for a fleet, all the step would do
+  else
+    MoveRecord(ctx, index, m, aim, kIpbmSpeed);
 }
 
 // Out of line: its frame (an escort index, a list of guards) would weigh on
@@ -251,16 +267,9 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
     case WorkKind::kStarbase:
       MoveStarbase(ctx, escorts, index);
       break;
-    case WorkKind::kIpbm: {
-      // Most missiles wait at their target from one week to the next.
-      IpbmRecord& m = game.IpbmOf(w);
-      const Aim aim = AimAt(m.target_x, m.target_y, m.target_z);
-      if (ExactlyAtTarget(m, aim))
-        FollowPlace(game, index, m.x, m.y, m.z);  // as for a fleet, all the step would do
-      else
-        MoveRecord(ctx, index, m, aim, kIpbmSpeed);
+    case WorkKind::kIpbm:
+      MoveIpbm(ctx, index, w);
       break;
-    }
   }
 }
 
