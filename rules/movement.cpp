@@ -186,11 +186,10 @@ void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
 }
 
 void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
-  // Most missiles wait at their target from one week to the next.
   IpbmRecord& m = ctx.game.IpbmOf(w);
   const Aim aim = AimAt(m.target_x, m.target_y, m.target_z);
   if (ExactlyAtTarget(m, aim))
-    FollowPlace(ctx.game, index, m.x, m.y, m.z);  // as for a fleet, all the step would do
+    FollowPlace(ctx.game, index, m.x, m.y, m.z);  // as for a fleet: all a step that changes nothing does
   else
     MoveRecord(ctx, index, m, aim, kIpbmSpeed);
 }
@@ -261,7 +260,7 @@ void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
   WorkEntry& w = game.work[index];
   if (!w.alive) return;
   switch (w.kind) {
-    case WorkKind::kFleet:
+    [[likely]] case WorkKind::kFleet:
       MoveFleet(ctx, index, w);
       break;
     case WorkKind::kStarbase:
