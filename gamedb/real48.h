@@ -26,8 +26,8 @@ Real48Bytes DoubleToReal48(double value);
 // rounding error of a subtraction) becomes 0. Movement stores every moved
 // unit's fractions each week, so the usual case is done here, inline: the
 // rounding of the conversion (39 of the 52 mantissa bits, halves away from
-// zero, a carry into the exponent) on the bits.
-double StorableFractionByConversion(double fraction);
+// zero, a carry into the exponent) on the bits. The rest is rare (cold).
+[[gnu::cold]] double StorableFractionByConversion(double fraction);
 inline double StorableFraction(double fraction) {
   uint64_t bits = std::bit_cast<uint64_t>(fraction);
   // Positive with an exponent in -120 .. 120 is one unsigned comparison of

@@ -122,11 +122,12 @@ void FollowPlace(GameState& game, int index, int x, int y, double z) {
 
 // After a step: the work entry follows the record, and the marks are
 // cleared when the sector or rounded depth changed (`changed`). Most weeks
-// a unit stays in its place, where there is nothing to do.
+// a unit stays in its place, where there is nothing to do; the rest is out
+// of line, so that the usual step needs the fewest saved registers.
 bool PlaceToSettle(const WorkEntry& w, bool changed, int x, int y, double z) {
   return changed || !WorkEntryAt(w, x, y, z);
 }
-void SettlePlace(RulesContext& ctx, int index, bool changed, int x, int y, double z) {
+[[gnu::noinline]] void SettlePlace(RulesContext& ctx, int index, bool changed, int x, int y, double z) {
   FollowPlace(ctx.game, index, x, y, z);
   if (changed) ClearSightingMarks(ctx, index);
 }
