@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "gamedb/real48.h"
@@ -205,10 +206,12 @@ void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
   const SpacePoint here = PointOf(base);
   if (here.x == aim.point.x && here.y == aim.point.y && here.z == aim.point.z) return;
 
-  EscortIndex local;
+  // Made only when none is given (its tables are not free to set up and
+  // take down every week).
+  std::optional<EscortIndex> local;
   if (escorts == nullptr) {
-    local.Build(game);
-    escorts = &local;
+    escorts = &local.emplace();
+    escorts->Build(game);
   }
   int escort = escorts->Escort(game, index);
   bool changed = MoveRecord(ctx, index, base, aim, kStarbaseSpeed);
