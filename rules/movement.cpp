@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "gamedb/real48.h"
@@ -196,24 +195,13 @@ void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
     MoveRecord(ctx, index, m, aim, kIpbmSpeed);
 }
 
-// Out of line: its frame (an escort index, a list of guards) would weigh on
-// every fleet's step.
-[[gnu::noinline]] void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
+// The step of a starbase away from its target point, with its escort and
+// guards.
+void StepStarbase(RulesContext& ctx, EscortIndex& escorts, int index, const Aim& aim) {
   GameState& game = ctx.game;
   WorkEntry& be = game.work[index];
   StarbaseRecord& base = game.BaseOf(be);
-  const Aim aim = AimAt(base.target_x, base.target_y, base.assignment);
-  const SpacePoint here = PointOf(base);
-  if (here.x == aim.point.x && here.y == aim.point.y && here.z == aim.point.z) return;
-
-  // Made only when none is given (its tables are not free to set up and
-  // take down every week).
-  std::optional<EscortIndex> local;
-  if (escorts == nullptr) {
-    escorts = &local.emplace();
-    escorts->Build(game);
-  }
-  int escort = escorts->Escort(game, index);
+  int escort = escorts.Escort(game, index);
   bool changed = MoveRecord(ctx, index, base, aim, kStarbaseSpeed);
   if (escort >= 0) {
     FleetRecord& f = game.FleetOf(game.work[escort]);
@@ -232,7 +220,7 @@ void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
   // The other guards follow the base: those already beside it join the
   // escort, the rest are sent after it. Merging kills guards, so the list
   // is copied first.
-  std::vector<int> guards = escorts->Guards(game, be.owner, base.base_id);
+  std::vector<int> guards = escorts.Guards(game, be.owner, base.base_id);
   for (int i : guards) {
     const WorkEntry& w = game.work[i];
     if (i == escort || !w.alive) continue;
@@ -244,6 +232,20 @@ void MoveIpbm(RulesContext& ctx, int index, const WorkEntry& w) {
     if (beside && escort >= 0) MergeFleets(ctx, escort, i);
   }
 }
+
+// Out of line: its frame (an escort index, a list of guards) would weigh on
+// every fleet's step.
+[[gnu::noinline]] void MoveStarbase(RulesContext& ctx, EscortIndex* escorts, int index) {
+  const StarbaseRecord& base = ctx.game.BaseOf(ctx.game.work[index]);
+  const Aim aim = AimAt(base.target_x, base.target_y, base.assignment);
+  const SpacePoint here = PointOf(base);
+  if (here.x == aim.point.x && here.y == aim.point.y && here.z == aim.point.z) return;
+  if (escorts != nullptr) return StepStarbase(ctx, *escorts, index, aim);
+  EscortIndex local;  // set up only when needed: it is not free
+  local.Build(ctx.game);
+  StepStarbase(ctx, local, index, aim);
+}
+
 
 }  // namespace
 
