@@ -246,7 +246,6 @@ void StepStarbase(RulesContext& ctx, EscortIndex& escorts, int index, const Aim&
   StepStarbase(ctx, local, index, aim);
 }
 
-
 }  // namespace
 
 double Distance(const SpacePoint& a, const SpacePoint& b) {
