@@ -1,5 +1,6 @@
 #include "rules/movement.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <vector>
