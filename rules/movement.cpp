@@ -172,8 +172,8 @@ void MoveFleet(RulesContext& ctx, int index, const WorkEntry& w) {
   // it stands at its target, both settled by its sector and rounded depth.
   // So the record is taken without FleetOf, and the kept visibility
   // forgotten only when one of those two changed (see SettleFleet): most
-  // weeks of a voyage keep it. A fleet at rest, or one already exactly at its target, keeps
-  // its record as it is.
+  // weeks of a voyage keep it. A fleet at rest, or one already exactly at
+  // its target, keeps its record as it is.
   FleetRecord& f = ctx.game.fleets[w.record - 1];
   if (f.speed == 0) return;
   const Aim aim = AimAt(f.target_x, f.target_y, f.target_z);
