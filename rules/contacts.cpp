@@ -38,7 +38,7 @@ struct Observer {
     return r < records ? Mark(marks[r + 1]) : 0;
   }
   // The owner's mark in a place entry's copy of the marks.
-  uint8_t Mark(uint64_t packed) const { return static_cast<uint8_t>(packed >> shift & mark_mask); }
+  unsigned Mark(uint64_t packed) const { return static_cast<unsigned>(packed >> shift & mark_mask); }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
@@ -113,7 +113,7 @@ constexpr uint16_t kDrawTables[] = {DrawTableOf(Watch::kBase), DrawTableOf(Watch
 constexpr double kMarkBonus[] = {10.0 * 0, 10.0 * 1, 10.0 * 2, 10.0 * 3};
 
 // The percent chance of noticing the object.
-inline double Odds(double visibility, const Observer& obs, uint8_t m) {
+inline double Odds(double visibility, const Observer& obs, unsigned m) {
   return visibility * obs.watchfulness + kMarkBonus[m];
 }
 
@@ -217,7 +217,7 @@ static_assert(sizeof(PlaceEntry::seen_record) == 4 && sizeof(PlaceEntry::marks) 
 __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& t) {
   constexpr int kOwnerBit = 32, kKindBit = 40;  // in the word that starts at seen_record
   const __m256i apart = _mm256_setr_epi64x(0, 4, 8, 12);  // in words
-  const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
+  const __m256i four = _mm256_set1_epi64x(4);
   const __m256i count = _mm256_set1_epi64x(n);
   const __m128i shift = _mm_cvtsi32_si128(t.shift);
   const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
@@ -226,9 +226,10 @@ __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, in
   const __m256i owner = _mm256_set1_epi64x(static_cast<long long>(t.owner) << kOwnerBit);
   const __m256i table = _mm256_set1_epi64x(t.table);
   const __m256i none = _mm256_setzero_si256();
+  __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
   uint64_t bits = 0;
-  for (int k = 0; k < n; k += 4) {
-    const __m256i listed = _mm256_cmpgt_epi64(count, _mm256_add_epi64(lanes, _mm256_set1_epi64x(k)));
+  for (int k = 0; k < n; k += 4, lane = _mm256_add_epi64(lane, four)) {
+    const __m256i listed = _mm256_cmpgt_epi64(count, lane);
     const char* at = reinterpret_cast<const char*>(list + k);
     const __m256i marks = _mm256_mask_i64gather_epi64(
         none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, marks)), apart, listed, 8);
@@ -289,18 +290,19 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   constexpr int kBatch = 64;
   for (int from = 0; from < n; from += kBatch) {
     const int count = std::min(n - from, kBatch);
-    uint64_t draws = kDrawMask(list + from, count, test);
+    const PlaceEntry* batch = list + from;
+    uint64_t draws = kDrawMask(batch, count, test);
 #ifdef VA_CHECK_KEPT_VISIBILITY
     for (const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants(); v->fn; ++v) {
-      if (v->fn(list + from, count, test) != draws) {
+      if (v->fn(batch, count, test) != draws) {
         std::fprintf(stderr, "draw test %s disagrees at work entry %d\n", v->name, entry_index);
         std::abort();
       }
     }
 #endif
     for (; draws != 0; draws &= draws - 1) {
-      const PlaceEntry& e = list[from + std::countr_zero(draws)];
-      const uint8_t m = obs.Mark(e.marks);
+      const PlaceEntry& e = batch[std::countr_zero(draws)];
+      const unsigned m = obs.Mark(e.marks);
       double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
       // The copy follows the kept value, or a writer bypassed the keeper.
@@ -313,7 +315,7 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       if (visibility != visibility) [[unlikely]]
         visibility = g.KnowVisibility(e.record);
       if (rng.PercentTest(Odds(visibility, obs, m))) [[unlikely]]
-        return FirstSighting(ctx, entry_index, me, obs, e, m, &e + 1, list + n);
+        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, list + n);
     }
   }
   return false;

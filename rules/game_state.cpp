@@ -55,8 +55,13 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(Ent
 void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (k >= lists_.size()) lists_.resize(k + 1);
-  auto& v = lists_[k];
-  v.insert(std::lower_bound(v.begin(), v.end(), e.index, ByIndex), e);
+  std::vector<PlaceEntry>& v = lists_[k];
+  // Most lists are short and the storage is kept: the entry goes on the end
+  // and moves down to its place.
+  v.push_back(e);
+  PlaceEntry* p = v.data() + v.size() - 1;
+  for (; p != v.data() && p[-1].index >= e.index; --p) p[0] = p[-1];
+  *p = e;
 }
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
