@@ -193,13 +193,14 @@ namespace contacts_detail {
 namespace {
 
 uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
+  // From the end, so that each bit is shifted in by a constant.
   uint64_t bits = 0;
-  for (int k = 0; k < n; ++k) {
+  for (int k = n - 1; k >= 0; --k) {
     const PlaceEntry& e = list[k];
     const unsigned m = static_cast<unsigned>(e.marks >> t.shift & t.mark_mask);
     const unsigned row = (static_cast<unsigned>(e.kind) & 3u) << 2;
-    const uint64_t draws = (t.table >> (row | m) & 1u) & (e.owner != t.owner ? 1u : 0u);
-    bits |= draws << k;
+    const unsigned draws = (t.table >> (row | m) & 1u) & (e.owner != t.owner ? 1u : 0u);
+    bits = bits << 1 | draws;
   }
   return bits;
 }
