@@ -108,6 +108,7 @@ constexpr uint16_t DrawTableOf(Watch watch) {
 
 constexpr uint16_t kDrawTables[] = {DrawTableOf(Watch::kBase), DrawTableOf(Watch::kIntercepting),
                                     DrawTableOf(Watch::kPassive)};
+static_assert(((kDrawTables[0] | kDrawTables[1] | kDrawTables[2]) & 0xFu) == 0, "kind 0 is never drawn for");
 
 // 10.0 * m for each mark, as a load rather than a conversion and a multiply.
 constexpr double kMarkBonus[] = {10.0 * 0, 10.0 * 1, 10.0 * 2, 10.0 * 3};
@@ -209,7 +210,7 @@ uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
 // Four entries at a time: the words holding the marks, and the owner and
 // kind, are gathered from the entries (32 bytes apart), tested in every lane
 // at once and the results packed into bits. Lanes past the list's end are
-// not read.
+// not read: they hold zeros, kind 0, which no table draws for.
 static_assert(sizeof(PlaceEntry) == 32);
 static_assert(offsetof(PlaceEntry, owner) == offsetof(PlaceEntry, seen_record) + 4);
 static_assert(offsetof(PlaceEntry, kind) == offsetof(PlaceEntry, owner) + 1);
@@ -243,7 +244,7 @@ __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, in
     const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
     bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws))) << k;
   }
-  return n < 64 ? bits & ((uint64_t{1} << n) - 1) : bits;
+  return bits;
 }
 #endif
 
