@@ -200,7 +200,7 @@ uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
     const PlaceEntry& e = list[k];
     const unsigned m = static_cast<unsigned>(e.marks >> t.shift & t.mark_mask);
     const unsigned row = (static_cast<unsigned>(e.kind) & 3u) << 2;
-    const unsigned draws = (t.table >> (row | m) & 1u) & (e.owner != t.owner ? 1u : 0u);
+    const uint64_t draws = (t.table >> (row | m) & 1u) & (e.owner != t.owner ? 1u : 0u);
     bits = bits << 1 | draws;
   }
   return bits;
@@ -221,12 +221,12 @@ __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, in
   const __m256i apart = _mm256_setr_epi64x(0, 4, 8, 12);  // in words
   const __m256i four = _mm256_set1_epi64x(4);
   const __m256i count = _mm256_set1_epi64x(n);
-  const __m128i shift = _mm_cvtsi32_si128(t.shift);
+  const __m128i shift = _mm_cvtsi64_si128(static_cast<long long>(t.shift));
   const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
   const __m256i row_mask = _mm256_set1_epi64x(3 << 2);
   const __m256i owner_mask = _mm256_set1_epi64x(0xFFll << kOwnerBit);
-  const __m256i owner = _mm256_set1_epi64x(static_cast<long long>(t.owner) << kOwnerBit);
-  const __m256i table = _mm256_set1_epi64x(t.table);
+  const __m256i owner = _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(t.owner)), kOwnerBit);
+  const __m256i table = _mm256_set1_epi64x(static_cast<long long>(t.table));
   const __m256i none = _mm256_setzero_si256();
   __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
   uint64_t bits = 0;
@@ -284,7 +284,7 @@ const contacts_detail::DrawMaskFn kDrawMask = contacts_detail::DrawMaskVariants(
 bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs, const PlaceEntry* list, int n) {
   GameState& g = ctx.game;
   Rng& rng = ctx.rng;
-  const contacts_detail::DrawTest test{obs.mark_mask, obs.shift, me.owner,
+  const contacts_detail::DrawTest test{obs.mark_mask, static_cast<uint64_t>(obs.shift), me.owner,
                                        contacts_detail::DrawTable(me.kind == WorkKind::kStarbase, obs.intercepts)};
 #ifdef VA_CHECK_KEPT_VISIBILITY
   VerifyKeptMarks(obs, me, entry_index, list, n);

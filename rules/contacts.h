@@ -13,11 +13,12 @@ bool ResolveContacts(RulesContext& ctx, int entry_index);
 
 namespace contacts_detail {
 // What an observer brings to the test of which place entries it draws for.
+// Words each, as the vector variants load them.
 struct DrawTest {
   uint64_t mark_mask;  // 3, or 0 for an observer that holds no marks
-  int shift;           // where the observer's marks sit in each marks word
-  uint8_t owner;       // the observer's empire: its own objects are passed by
-  uint16_t table;      // bit kind * 4 + mark: whether such an object is drawn for
+  uint64_t shift;      // where the observer's marks sit in each marks word
+  uint64_t owner;      // the observer's empire: its own objects are passed by
+  uint64_t table;      // bit kind * 4 + mark: whether such an object is drawn for
 };
 // The entries of `list` (n <= 64 of them) that the observer draws for, as
 // bits in list order. Every variant must give the same bits; the contact

@@ -371,9 +371,10 @@ TEST(ContactsTest, EveryDrawTestVariantFollowsTheRules) {
       list.push_back(EntryWithMark(static_cast<int>(list.size()), observer, c.target, observer, m));
     }
     const uint16_t table = contacts_detail::DrawTable(c.base_observer, c.intercepts);
-    const contacts_detail::DrawTest test{3, SeenMarks::Shift(observer), static_cast<uint8_t>(observer), table};
+    const contacts_detail::DrawTest test{3, static_cast<uint64_t>(SeenMarks::Shift(observer)),
+                                         static_cast<uint64_t>(observer), table};
     // An observer that holds no marks sees every object as unseen.
-    const contacts_detail::DrawTest markless{0, 0, static_cast<uint8_t>(observer), table};
+    const contacts_detail::DrawTest markless{0, 0, static_cast<uint64_t>(observer), table};
     uint64_t expected_markless = 0;
     if (std::find(c.drawn.begin(), c.drawn.end(), kUnseen) != c.drawn.end())
       expected_markless = 0x55;  // every foreign entry
@@ -399,7 +400,8 @@ TEST(ContactsTest, DrawTestVariantsAgreeOnEveryLengthOfList) {
       e.visibility = 1.0;
     }
     const int observer = 1 + trial % 4;
-    const contacts_detail::DrawTest test{3, SeenMarks::Shift(observer), static_cast<uint8_t>(observer),
+    const contacts_detail::DrawTest test{3, static_cast<uint64_t>(SeenMarks::Shift(observer)),
+                                         static_cast<uint64_t>(observer),
                                          contacts_detail::DrawTable(trial % 3 == 0, trial % 2 == 0)};
     // Lists of every length, ending anywhere in a group of four.
     for (int n = 1; n <= 64; ++n) {
