@@ -26,8 +26,6 @@ PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibil
   return e;
 }
 
-bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
-
 }  // namespace
 
 void PlaceIndex::SetMapSize(int map_size) {
@@ -39,6 +37,7 @@ void PlaceIndex::SetMapSize(int map_size) {
 
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {
   for (auto& list : lists_) list.clear();
+  slot_.assign(work.size(), 0);
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
     const WorkEntry& w = work[i];
     if (!w.alive) continue;
@@ -46,6 +45,7 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* mar
     if (k >= lists_.size()) lists_.resize(k + 1);
     const size_t r = static_cast<size_t>(w.seen_record);
     // Ascending i: already in order.
+    slot_[i] = static_cast<uint32_t>(lists_[k].size());
     lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0, kNotKnown));
   }
 }
@@ -55,21 +55,39 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(Ent
 void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (k >= lists_.size()) lists_.resize(k + 1);
+  if (e.index < 0) return;  // not a work entry
+  if (static_cast<size_t>(e.index) >= slot_.size()) slot_.resize(static_cast<size_t>(e.index) + 1, 0);
   std::vector<PlaceEntry>& v = lists_[k];
   // Most lists are short and the storage is kept: the entry goes on the end
   // and moves down to its place.
   v.push_back(e);
-  PlaceEntry* p = v.data() + v.size() - 1;
-  for (; p != v.data() && p[-1].index >= e.index; --p) p[0] = p[-1];
+  PlaceEntry* const first = v.data();
+  PlaceEntry* p = first + v.size() - 1;
+  for (; p != first && p[-1].index >= e.index; --p) {
+    p[0] = p[-1];
+    slot_[p->index] = static_cast<uint32_t>(p - first);
+  }
   *p = e;
+  slot_[e.index] = static_cast<uint32_t>(p - first);
+}
+
+void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) {
+  PlaceEntry* const first = v.data();
+  PlaceEntry* const last = first + v.size() - 1;
+  for (PlaceEntry* p = pos; p != last; ++p) {
+    p[0] = p[1];
+    slot_[p->index] = static_cast<uint32_t>(p - first);
+  }
+  v.pop_back();
 }
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
   const uint32_t k = Key(w.x, w.y, w.in_system);
   if (k >= lists_.size()) return nullptr;
   list = &lists_[k];
-  auto pos = std::lower_bound(list->begin(), list->end(), index, ByIndex);
-  return pos != list->end() && pos->index == index ? &*pos : nullptr;
+  if (static_cast<size_t>(index) >= slot_.size()) return nullptr;
+  const uint32_t at = slot_[index];
+  return at < list->size() && (*list)[at].index == index ? list->data() + at : nullptr;
 }
 
 void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {
@@ -92,7 +110,7 @@ uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
   PlaceEntry* e = Locate(index, w, list);
   if (!e) return 0;
   const uint64_t marks = e->marks;
-  list->erase(list->begin() + (e - list->data()));
+  Erase(*list, e);
   return marks;
 }
 
@@ -105,7 +123,7 @@ void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after
     return;
   }
   const PlaceEntry moved = *e;
-  list->erase(list->begin() + (e - list->data()));
+  Erase(*list, e);
   Insert(moved, after);
 }
 

@@ -171,12 +171,17 @@ class PlaceIndex {
   // it is not listed.
   PlaceEntry* Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list);
   void Insert(const PlaceEntry& entry, const WorkEntry& at);
+  // Drops the entry at `pos` from its list.
+  void Erase(std::vector<PlaceEntry>& list, PlaceEntry* pos);
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
     return k < lists_.size() ? &lists_[k] : nullptr;
   }
   // Emptied lists keep their storage: objects come back to busy places.
   std::vector<std::vector<PlaceEntry>> lists_;
+  // Where each listed work entry sits in its list, by work index, so that
+  // an entry is found without a search.
+  std::vector<uint32_t> slot_;
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
 };
 
