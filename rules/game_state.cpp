@@ -33,6 +33,13 @@ void PlaceIndex::SetMapSize(int map_size) {
   if (stride == stride_) return;
   stride_ = stride;
   lists_.clear();
+  NumberPlaces();
+}
+
+void PlaceIndex::NumberPlaces() {
+  place_.resize(256 * 256);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) place_[y << 8 | x] = PlaceNumber(x, y);
 }
 
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {

@@ -116,6 +116,7 @@ class PlaceIndex {
     const PlaceEntry* e_;
   };
 
+  PlaceIndex() { NumberPlaces(); }
   // Sectors 1 .. map_size on each axis are the usual places.
   void SetMapSize(int map_size);
   // `marks` by seen record (`count` of them), or null for none set.
@@ -164,9 +165,15 @@ class PlaceIndex {
   // game) gets a number past them.
   uint32_t Key(int x, int y, bool in_system) const {
     const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
-    const uint32_t place = ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
+    // Sectors are bytes: the number comes from the table made for the map.
+    const uint32_t place = (ux | uy) < 256 ? place_[uy << 8 | ux] : PlaceNumber(ux, uy);
     return place << 1 | (in_system ? 1u : 0u);
   }
+  uint32_t PlaceNumber(uint32_t ux, uint32_t uy) const {
+    return ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
+  }
+  // Fills place_ for stride_.
+  void NumberPlaces();
   // The entry of work entry `index` in its place's list (`list`), null when
   // it is not listed.
   PlaceEntry* Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list);
@@ -183,6 +190,7 @@ class PlaceIndex {
   // an entry is found without a search.
   std::vector<uint32_t> slot_;
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
+  std::vector<uint32_t> place_;  // PlaceNumber of sector (x, y) at [y << 8 | x]
 };
 
 struct GameState {

@@ -91,6 +91,35 @@ TEST(GameStateTest, PlaceIndexFindsEveryEntryAfterManyChanges) {
     for (int s = 0; s < 2; ++s) EXPECT_EQ(g.places.At(x, 2, s == 1), expected[x * 2 + s]) << x << " " << s;
 }
 
+// Sectors on and beyond a small map's edges, in and out of system: each is a
+// place of its own.
+TEST(GameStateTest, EverySectorIsAPlaceOfItsOwn) {
+  for (int map_size : {10, 40, 255}) {
+    PlaceIndex places;
+    places.SetMapSize(map_size);
+    const int coords[] = {0, 1, map_size - 1, map_size, map_size + 1, 254, 255};
+    std::vector<WorkEntry> work;
+    for (int x : coords)
+      for (int y : coords)
+        for (bool in_system : {false, true}) {
+          WorkEntry w;
+          w.x = static_cast<uint8_t>(x);
+          w.y = static_cast<uint8_t>(y);
+          w.in_system = in_system;
+          work.push_back(w);
+        }
+    places.Rebuild(work);
+    for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+      const WorkEntry& w = work[i];
+      // Repeated coordinates (a map edge at 254 or 255) share their place.
+      std::vector<int> same;
+      for (int j = 0; j < static_cast<int>(work.size()); ++j)
+        if (work[j].x == w.x && work[j].y == w.y && work[j].in_system == w.in_system) same.push_back(j);
+      EXPECT_EQ(places.At(w.x, w.y, w.in_system), same) << map_size << ": " << int{w.x} << "," << int{w.y};
+    }
+  }
+}
+
 TEST(GameStateTest, PlaceEntriesCarryWhatAContactCheckReads) {
   GameState g;
   const WorkKind kinds[] = {WorkKind::kFleet, WorkKind::kStarbase, WorkKind::kIpbm};
