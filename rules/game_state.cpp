@@ -49,7 +49,7 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* mar
     const WorkEntry& w = work[i];
     if (!w.alive) continue;
     uint32_t k = Key(w.x, w.y, w.in_system);
-    if (k >= lists_.size()) lists_.resize(k + 1);
+    if (!Made(k)) lists_.resize(k + 1);
     const size_t r = static_cast<size_t>(w.seen_record);
     // Ascending i: already in order.
     slot_[i] = static_cast<uint32_t>(lists_[k].size());
@@ -61,7 +61,7 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(Ent
 
 void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) lists_.resize(k + 1);
+  if (!Made(k)) lists_.resize(k + 1);
   if (e.index < 0) return;  // not a work entry
   if (static_cast<size_t>(e.index) >= slot_.size()) slot_.resize(static_cast<size_t>(e.index) + 1, 0);
   std::vector<PlaceEntry>& v = lists_[k];
@@ -90,7 +90,7 @@ void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) {
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
   const uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) return nullptr;
+  if (!Made(k)) return nullptr;
   list = &lists_[k];
   if (static_cast<size_t>(index) >= slot_.size()) return nullptr;
   const uint32_t at = slot_[index];

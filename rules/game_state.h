@@ -144,7 +144,7 @@ class PlaceIndex {
   // its entries.
   void PrefetchHead(int x, int y, bool in_system) const {
     const uint32_t k = Key(x, y, in_system);
-    if (k < lists_.size()) PrefetchLine(&lists_[k]);
+    if (Made(k)) PrefetchLine(&lists_[k]);
   }
   void PrefetchEntries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
@@ -172,6 +172,13 @@ class PlaceIndex {
   uint32_t PlaceNumber(uint32_t ux, uint32_t uy) const {
     return ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
   }
+  // Whether the list of key k has been made; compared in bytes, as a count
+  // of lists takes a division.
+  bool Made(uint32_t k) const {
+    const char* first = reinterpret_cast<const char*>(lists_.data());
+    const char* end = reinterpret_cast<const char*>(lists_.data() + lists_.size());
+    return size_t{k} * sizeof(lists_[0]) < static_cast<size_t>(end - first);
+  }
   // Fills place_ for stride_.
   void NumberPlaces();
   // The entry of work entry `index` in its place's list (`list`), null when
@@ -182,7 +189,7 @@ class PlaceIndex {
   void Erase(std::vector<PlaceEntry>& list, PlaceEntry* pos);
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
-    return k < lists_.size() ? &lists_[k] : nullptr;
+    return Made(k) ? &lists_[k] : nullptr;
   }
   // Emptied lists keep their storage: objects come back to busy places.
   std::vector<std::vector<PlaceEntry>> lists_;
