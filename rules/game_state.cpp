@@ -37,9 +37,9 @@ void PlaceIndex::SetMapSize(int map_size) {
 }
 
 void PlaceIndex::NumberPlaces() {
-  place_.resize(256 * 256);
+  sector_key_.resize(256 * 256);
   for (uint32_t y = 0; y < 256; ++y)
-    for (uint32_t x = 0; x < 256; ++x) place_[y << 8 | x] = PlaceNumber(x, y);
+    for (uint32_t x = 0; x < 256; ++x) sector_key_[y << 8 | x] = PlaceNumber(x, y) << 1;
 }
 
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {

@@ -166,8 +166,8 @@ class PlaceIndex {
   uint32_t Key(int x, int y, bool in_system) const {
     const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
     // Sectors are bytes: the number comes from the table made for the map.
-    const uint32_t place = (ux | uy) < 256 ? place_[uy << 8 | ux] : PlaceNumber(ux, uy);
-    return place << 1 | (in_system ? 1u : 0u);
+    const uint32_t even = (ux | uy) < 256 ? sector_key_[uy << 8 | ux] : PlaceNumber(ux, uy) << 1;
+    return even | (in_system ? 1u : 0u);
   }
   uint32_t PlaceNumber(uint32_t ux, uint32_t uy) const {
     return ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
@@ -179,7 +179,7 @@ class PlaceIndex {
     const char* end = reinterpret_cast<const char*>(lists_.data() + lists_.size());
     return size_t{k} * sizeof(lists_[0]) < static_cast<size_t>(end - first);
   }
-  // Fills place_ for stride_.
+  // Fills sector_key_ for stride_.
   void NumberPlaces();
   // The entry of work entry `index` in its place's list (`list`), null when
   // it is not listed.
@@ -197,7 +197,7 @@ class PlaceIndex {
   // an entry is found without a search.
   std::vector<uint32_t> slot_;
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
-  std::vector<uint32_t> place_;  // PlaceNumber of sector (x, y) at [y << 8 | x]
+  std::vector<uint32_t> sector_key_;  // PlaceNumber(x, y) << 1 at [y << 8 | x]
 };
 
 struct GameState {
