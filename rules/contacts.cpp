@@ -38,7 +38,7 @@ struct Observer {
     return r < records ? Mark(marks[r + 1]) : 0;
   }
   // The owner's mark in a place entry's copy of the marks.
-  unsigned Mark(uint64_t packed) const { return static_cast<unsigned>(packed >> shift & mark_mask); }
+  uint64_t Mark(uint64_t packed) const { return packed >> shift & mark_mask; }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
@@ -114,7 +114,7 @@ static_assert(((kDrawTables[0] | kDrawTables[1] | kDrawTables[2]) & 0xFu) == 0, 
 constexpr double kMarkBonus[] = {10.0 * 0, 10.0 * 1, 10.0 * 2, 10.0 * 3};
 
 // The percent chance of noticing the object.
-inline double Odds(double visibility, const Observer& obs, unsigned m) {
+inline double Odds(double visibility, const Observer& obs, uint64_t m) {
   return visibility * obs.watchfulness + kMarkBonus[m];
 }
 
@@ -290,9 +290,9 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   VerifyKeptMarks(obs, me, entry_index, list, n);
 #endif
   constexpr int kBatch = 64;
-  for (int from = 0; from < n; from += kBatch) {
-    const int count = std::min(n - from, kBatch);
-    const PlaceEntry* batch = list + from;
+  const PlaceEntry* const end = list + n;
+  for (const PlaceEntry* batch = list; batch != end;) {
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - batch, kBatch));
     uint64_t draws = kDrawMask(batch, count, test);
 #ifdef VA_CHECK_KEPT_VISIBILITY
     for (const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants(); v->fn; ++v) {
@@ -303,8 +303,8 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
     }
 #endif
     for (; draws != 0; draws &= draws - 1) {
-      const PlaceEntry& e = batch[std::countr_zero(draws)];
-      const unsigned m = obs.Mark(e.marks);
+      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+      const uint64_t m = obs.Mark(e.marks);
       double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
       // The copy follows the kept value, or a writer bypassed the keeper.
@@ -317,8 +317,9 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       if (visibility != visibility) [[unlikely]]
         visibility = g.KnowVisibility(e.record);
       if (rng.PercentTest(Odds(visibility, obs, m))) [[unlikely]]
-        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, list + n);
+        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
     }
+    batch += count;
   }
   return false;
 }
