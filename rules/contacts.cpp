@@ -96,14 +96,14 @@ constexpr bool Draws(Watch watch, bool fleet_target, uint8_t m) {
 // Draws as a table, bit kind * 4 + m, so that a list is tested without a
 // branch on each entry. IPBMs are neither seen nor fought: their row stays 0.
 constexpr uint16_t DrawTableOf(Watch watch) {
-  uint16_t table = 0;
+  constexpr unsigned kFleetRow = static_cast<unsigned>(WorkKind::kFleet) * 4;
+  constexpr unsigned kBaseRow = static_cast<unsigned>(WorkKind::kStarbase) * 4;
+  unsigned table = 0;
   for (unsigned m = kUnseen; m <= kEngaged; ++m) {
-    const uint8_t mark = static_cast<uint8_t>(m);
-    if (Draws(watch, true, mark)) table |= static_cast<uint16_t>(1u << (static_cast<unsigned>(WorkKind::kFleet) * 4 + m));
-    if (Draws(watch, false, mark))
-      table |= static_cast<uint16_t>(1u << (static_cast<unsigned>(WorkKind::kStarbase) * 4 + m));
+    if (Draws(watch, true, static_cast<uint8_t>(m))) table |= 1u << (kFleetRow + m);
+    if (Draws(watch, false, static_cast<uint8_t>(m))) table |= 1u << (kBaseRow + m);
   }
-  return table;
+  return static_cast<uint16_t>(table);
 }
 
 constexpr uint16_t kDrawTables[] = {DrawTableOf(Watch::kBase), DrawTableOf(Watch::kIntercepting),
@@ -178,7 +178,8 @@ void VerifyKeptMarks(const Observer& obs, const WorkEntry& me, int entry_index, 
       std::fprintf(stderr, "place index marks of work entry %d are stale\n", e.index);
       std::abort();
     }
-    // The draw test leaves the observer out by its owner alone.
+    // The draw test passes the observer by its owner alone, as one of the
+    // owner's own objects.
     if (e.index == entry_index && e.owner != me.owner) {
       std::fprintf(stderr, "place index owner of work entry %d is stale\n", e.index);
       std::abort();

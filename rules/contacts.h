@@ -17,7 +17,7 @@ namespace contacts_detail {
 struct DrawTest {
   uint64_t mark_mask;  // 3, or 0 for an observer that holds no marks
   uint64_t shift;      // where the observer's marks sit in each marks word
-  uint64_t owner;      // the observer's empire: its own objects are passed by
+  uint64_t owner;      // the observer's empire: its objects (the observer too) are passed by
   uint64_t table;      // bit kind * 4 + mark: whether such an object is drawn for
 };
 // The entries of `list` (n <= 64 of them) that the observer draws for, as
