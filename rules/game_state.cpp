@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kNotKnown = std::numeric_limits<double>::quiet_NaN();
 
+bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
+
 PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibility) {
   PlaceEntry e;
   e.marks = marks;
@@ -44,7 +46,6 @@ void PlaceIndex::NumberPlaces() {
 
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {
   for (auto& list : lists_) list.clear();
-  slot_.assign(work.size(), 0);
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
     const WorkEntry& w = work[i];
     if (!w.alive) continue;
@@ -52,7 +53,6 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* mar
     if (!Made(k)) lists_.resize(k + 1);
     const size_t r = static_cast<size_t>(w.seen_record);
     // Ascending i: already in order.
-    slot_[i] = static_cast<uint32_t>(lists_[k].size());
     lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0, kNotKnown));
   }
 }
@@ -62,39 +62,23 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(Ent
 void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (!Made(k)) lists_.resize(k + 1);
-  if (e.index < 0) return;  // not a work entry
-  if (static_cast<size_t>(e.index) >= slot_.size()) slot_.resize(static_cast<size_t>(e.index) + 1, 0);
   std::vector<PlaceEntry>& v = lists_[k];
   // Most lists are short and the storage is kept: the entry goes on the end
   // and moves down to its place.
   v.push_back(e);
-  PlaceEntry* const first = v.data();
-  PlaceEntry* p = first + v.size() - 1;
-  for (; p != first && p[-1].index >= e.index; --p) {
-    p[0] = p[-1];
-    slot_[p->index] = static_cast<uint32_t>(p - first);
-  }
+  PlaceEntry* p = v.data() + v.size() - 1;
+  for (; p != v.data() && p[-1].index >= e.index; --p) p[0] = p[-1];
   *p = e;
-  slot_[e.index] = static_cast<uint32_t>(p - first);
 }
 
-void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) {
-  PlaceEntry* const first = v.data();
-  PlaceEntry* const last = first + v.size() - 1;
-  for (PlaceEntry* p = pos; p != last; ++p) {
-    p[0] = p[1];
-    slot_[p->index] = static_cast<uint32_t>(p - first);
-  }
-  v.pop_back();
-}
+void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) { v.erase(v.begin() + (pos - v.data())); }
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
   const uint32_t k = Key(w.x, w.y, w.in_system);
   if (!Made(k)) return nullptr;
   list = &lists_[k];
-  if (static_cast<size_t>(index) >= slot_.size()) return nullptr;
-  const uint32_t at = slot_[index];
-  return at < list->size() && (*list)[at].index == index ? list->data() + at : nullptr;
+  auto pos = std::lower_bound(list->begin(), list->end(), index, ByIndex);
+  return pos != list->end() && pos->index == index ? &*pos : nullptr;
 }
 
 void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {

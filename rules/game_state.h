@@ -193,9 +193,6 @@ class PlaceIndex {
   }
   // Emptied lists keep their storage: objects come back to busy places.
   std::vector<std::vector<PlaceEntry>> lists_;
-  // Where each listed work entry sits in its list, by work index, so that
-  // an entry is found without a search.
-  std::vector<uint32_t> slot_;
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
   std::vector<uint32_t> sector_key_;  // PlaceNumber(x, y) << 1 at [y << 8 | x]
 };
