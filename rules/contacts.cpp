@@ -1,12 +1,18 @@
 #include "rules/contacts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "rules/sightings.h"
 #include "rules/visibility.h"
@@ -23,7 +29,8 @@ struct Observer {
   double watchfulness = 0;
   const uint64_t* marks = nullptr;  // every empire's sighting marks, packed
   uint32_t records = 0;
-  int shift = 0;  // where the owner's marks sit in each word
+  int shift = 0;           // where the owner's marks sit in each word
+  uint64_t mark_mask = 0;  // 3, or 0 for an owner that holds no marks
 
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
@@ -31,7 +38,7 @@ struct Observer {
     return r < records ? Mark(marks[r + 1]) : 0;
   }
   // The owner's mark in a place entry's copy of the marks.
-  uint8_t Mark(uint64_t packed) const { return records ? static_cast<uint8_t>(packed >> shift & 3u) : 0; }
+  uint64_t Mark(uint64_t packed) const { return packed >> shift & mark_mask; }
 
   void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
@@ -39,6 +46,7 @@ struct Observer {
     marks = seen.Packed();
     records = known ? static_cast<uint32_t>(seen.Size()) : 0;
     shift = known ? SeenMarks::Shift(owner) : 0;
+    mark_mask = records ? 3u : 0u;
   }
 
  private:
@@ -71,30 +79,43 @@ namespace {
 // How the observer treats what it already knows of an object.
 enum class Watch { kBase, kIntercepting, kPassive };
 
-Watch WatchOf(bool base_observer, bool intercepts) {
+constexpr Watch WatchOf(bool base_observer, bool intercepts) {
   return base_observer ? Watch::kBase : intercepts ? Watch::kIntercepting : Watch::kPassive;
 }
 
 // Whether the observer goes on to draw for an object with mark `m`.
-template <Watch kWatch>
-inline bool DrawsFor(bool fleet_target, uint8_t m) {
-  if constexpr (kWatch == Watch::kBase) return m <= kSighted;
-  if constexpr (kWatch == Watch::kIntercepting) return true;
-  return fleet_target ? m <= kIdentified : m == kUnseen;
-}
-
-inline bool Draws(Watch watch, bool fleet_target, uint8_t m) {
+constexpr bool Draws(Watch watch, bool fleet_target, uint8_t m) {
   switch (watch) {
-    case Watch::kBase: return DrawsFor<Watch::kBase>(fleet_target, m);
-    case Watch::kIntercepting: return DrawsFor<Watch::kIntercepting>(fleet_target, m);
-    case Watch::kPassive: return DrawsFor<Watch::kPassive>(fleet_target, m);
+    case Watch::kBase: return m <= kSighted;
+    case Watch::kIntercepting: return true;
+    case Watch::kPassive: return fleet_target ? m <= kIdentified : m == kUnseen;
   }
   return false;
 }
 
+// Draws as a table, bit kind * 4 + m, so that a list is tested without a
+// branch on each entry. IPBMs are neither seen nor fought: their row stays 0.
+constexpr uint16_t DrawTableOf(Watch watch) {
+  constexpr unsigned kFleetRow = static_cast<unsigned>(WorkKind::kFleet) * 4;
+  constexpr unsigned kBaseRow = static_cast<unsigned>(WorkKind::kStarbase) * 4;
+  unsigned table = 0;
+  for (unsigned m = kUnseen; m <= kEngaged; ++m) {
+    if (Draws(watch, true, static_cast<uint8_t>(m))) table |= 1u << (kFleetRow + m);
+    if (Draws(watch, false, static_cast<uint8_t>(m))) table |= 1u << (kBaseRow + m);
+  }
+  return static_cast<uint16_t>(table);
+}
+
+constexpr uint16_t kDrawTables[] = {DrawTableOf(Watch::kBase), DrawTableOf(Watch::kIntercepting),
+                                    DrawTableOf(Watch::kPassive)};
+static_assert(((kDrawTables[0] | kDrawTables[1] | kDrawTables[2]) & 0xFu) == 0, "kind 0 is never drawn for");
+
+// 10.0 * m for each mark, as a load rather than a conversion and a multiply.
+constexpr double kMarkBonus[] = {10.0 * 0, 10.0 * 1, 10.0 * 2, 10.0 * 3};
+
 // The percent chance of noticing the object.
-inline double Odds(double visibility, const Observer& obs, uint8_t m) {
-  return visibility * obs.watchfulness + 10.0 * m;
+inline double Odds(double visibility, const Observer& obs, uint64_t m) {
+  return visibility * obs.watchfulness + kMarkBonus[m];
 }
 
 // One sighting that succeeded its draw; true when a battle followed.
@@ -132,42 +153,159 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
+// The first sighting of a check: what follows may move or kill entries, so
+// the rest of the list (`next` .. `end`) is copied first. The buffer is kept
+// between calls (contacts never nest). Out of line: it is rare, and the draw
+// loop keeps its registers.
+[[gnu::noinline]] bool FirstSighting(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs,
+                                     const PlaceEntry& sighted, uint8_t m, const PlaceEntry* next,
+                                     const PlaceEntry* end) {
+  static thread_local std::vector<PlaceEntry> rest;
+  const PlaceEntry e = sighted;
+  rest.assign(next, end);
+  if (Sight(ctx, entry_index, me.kind == WorkKind::kStarbase, e, m, obs.intercepts)) return true;
+  obs.Read(ctx.game, ctx.seen, ctx.game.work[entry_index]);
+  return CheckRest(ctx, entry_index, me, obs, rest);
+}
+
+#ifdef VA_CHECK_KEPT_VISIBILITY
+// A change of marks that bypassed the sighting functions would leave the
+// place index's copy stale.
+void VerifyKeptMarks(const Observer& obs, const WorkEntry& me, int entry_index, const PlaceEntry* list, int n) {
+  for (int k = 0; k < n; ++k) {
+    const PlaceEntry& e = list[k];
+    if (obs.Mark(e.marks) != obs.Mark(e.seen_record)) {
+      std::fprintf(stderr, "place index marks of work entry %d are stale\n", e.index);
+      std::abort();
+    }
+    // The draw test passes the observer by its owner alone, as one of the
+    // owner's own objects.
+    if (e.index == entry_index && e.owner != me.owner) {
+      std::fprintf(stderr, "place index owner of work entry %d is stale\n", e.index);
+      std::abort();
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+namespace contacts_detail {
+
+namespace {
+
+uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
+  // From the end, so that each bit is shifted in by a constant.
+  uint64_t bits = 0;
+  for (int k = n - 1; k >= 0; --k) {
+    const PlaceEntry& e = list[k];
+    const unsigned m = static_cast<unsigned>(e.marks >> t.shift & t.mark_mask);
+    const unsigned row = (static_cast<unsigned>(e.kind) & 3u) << 2;
+    const uint64_t draws = (t.table >> (row | m) & 1u) & (e.owner != t.owner ? 1u : 0u);
+    bits = bits << 1 | draws;
+  }
+  return bits;
+}
+
+#if defined(__x86_64__)
+// Four entries at a time: the words holding the marks, and the owner and
+// kind, are gathered from the entries (32 bytes apart), tested in every lane
+// at once and the results packed into bits. Lanes past the list's end are
+// not read: they hold zeros, kind 0, which no table draws for.
+static_assert(sizeof(PlaceEntry) == 32);
+static_assert(offsetof(PlaceEntry, owner) == offsetof(PlaceEntry, seen_record) + 4);
+static_assert(offsetof(PlaceEntry, kind) == offsetof(PlaceEntry, owner) + 1);
+static_assert(sizeof(PlaceEntry::seen_record) == 4 && sizeof(PlaceEntry::marks) == 8);
+
+__attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& t) {
+  constexpr int kOwnerBit = 32, kKindBit = 40;  // in the word that starts at seen_record
+  const __m256i apart = _mm256_setr_epi64x(0, 4, 8, 12);  // in words
+  const __m256i four = _mm256_set1_epi64x(4);
+  const __m256i count = _mm256_set1_epi64x(n);
+  const __m128i shift = _mm_cvtsi64_si128(static_cast<long long>(t.shift));
+  const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
+  const __m256i row_mask = _mm256_set1_epi64x(3 << 2);
+  const __m256i owner_mask = _mm256_set1_epi64x(0xFFll << kOwnerBit);
+  const __m256i owner = _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(t.owner)), kOwnerBit);
+  const __m256i table = _mm256_set1_epi64x(static_cast<long long>(t.table));
+  const __m256i none = _mm256_setzero_si256();
+  __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
+  uint64_t bits = 0;
+  for (int k = 0; k < n; k += 4, lane = _mm256_add_epi64(lane, four)) {
+    const __m256i listed = _mm256_cmpgt_epi64(count, lane);
+    const char* at = reinterpret_cast<const char*>(list + k);
+    const __m256i marks = _mm256_mask_i64gather_epi64(
+        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, marks)), apart, listed, 8);
+    const __m256i who = _mm256_mask_i64gather_epi64(
+        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, seen_record)), apart, listed, 8);
+    const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, shift), mark_mask);
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), row_mask);
+    const __m256i allowed = _mm256_srlv_epi64(table, _mm256_or_si256(row, m));  // in bit 0
+    const __m256i same = _mm256_cmpeq_epi64(_mm256_and_si256(who, owner_mask), owner);
+    const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
+    bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws))) << k;
+  }
+  return bits;
+}
+#endif
+
+const DrawMaskVariant* BuildVariants() {
+  static DrawMaskVariant list[3];
+  int n = 0;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) list[n++] = {"avx2", DrawMaskAvx2};
+#endif
+  list[n++] = {"portable", DrawMaskPortable};
+  list[n] = {nullptr, nullptr};
+  return list;
+}
+
+}  // namespace
+
+const DrawMaskVariant* DrawMaskVariants() {
+  static const DrawMaskVariant* list = BuildVariants();
+  return list;
+}
+
+uint16_t DrawTable(bool base_observer, bool intercepts) {
+  return kDrawTables[static_cast<int>(WatchOf(base_observer, intercepts))];
+}
+
+}  // namespace contacts_detail
+
+namespace {
+
+const contacts_detail::DrawMaskFn kDrawMask = contacts_detail::DrawMaskVariants()[0].fn;
+
 // Until a draw succeeds nothing but draws happens, and every entry of the
 // list is alive and in place. So the entries that are drawn for are picked
-// out first, without a branch on each (which way the tests go is beyond
-// prediction) and with every mark read at once; the draws follow in list
-// order.
-template <Watch kWatch>
+// out first, as bits, without a branch on each (which way the tests go is
+// beyond prediction); the draws follow in list order.
 bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& obs, const PlaceEntry* list, int n) {
   GameState& g = ctx.game;
-  constexpr int kBatch = 64;
-  int candidate[kBatch];
-  uint8_t mark[kBatch];
-  for (int from = 0; from < n; from += kBatch) {
-    const int to = std::min(n, from + kBatch);
-    int c = 0;
-    for (int k = from; k < to; ++k) {
-      const PlaceEntry& e = list[k];
+  Rng& rng = ctx.rng;
+  const contacts_detail::DrawTest test{obs.mark_mask, static_cast<uint64_t>(obs.shift), me.owner,
+                                       contacts_detail::DrawTable(me.kind == WorkKind::kStarbase, obs.intercepts)};
 #ifdef VA_CHECK_KEPT_VISIBILITY
-      // A change of marks that bypassed the sighting functions would leave
-      // the place index's copy stale.
-      if (obs.Mark(e.marks) != obs.Mark(e.seen_record)) {
-        std::fprintf(stderr, "place index marks of work entry %d are stale\n", e.index);
+  VerifyKeptMarks(obs, me, entry_index, list, n);
+#endif
+  constexpr int kBatch = 64;
+  const PlaceEntry* const end = list + n;
+  for (const PlaceEntry* batch = list; batch != end;) {
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - batch, kBatch));
+    uint64_t draws = kDrawMask(batch, count, test);
+#ifdef VA_CHECK_KEPT_VISIBILITY
+    for (const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants(); v->fn; ++v) {
+      if (v->fn(batch, count, test) != draws) {
+        std::fprintf(stderr, "draw test %s disagrees at work entry %d\n", v->name, entry_index);
         std::abort();
       }
-#endif
-      const uint8_t m = obs.Mark(e.marks);
-      const bool fleet = e.kind == WorkKind::kFleet;
-      // IPBMs are neither seen nor fought.
-      const bool draws = (e.index != entry_index) & (e.owner != me.owner) & (e.kind != WorkKind::kIpbm) &
-                         DrawsFor<kWatch>(fleet, m);
-      candidate[c] = k;
-      mark[c] = m;
-      c += draws;
     }
-    for (int t = 0; t < c; ++t) {
-      const PlaceEntry& e = list[candidate[t]];
-      const uint8_t m = mark[t];
+#endif
+    for (; draws != 0; draws &= draws - 1) {
+      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+      const uint64_t m = obs.Mark(e.marks);
       double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
       // The copy follows the kept value, or a writer bypassed the keeper.
@@ -177,17 +315,12 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       }
 #endif
       // NaN while a fleet's visibility is not known.
-      if (visibility != visibility) visibility = g.KnowVisibility(e.record);
-      if (!ctx.rng.PercentTest(Odds(visibility, obs, m))) continue;
-      // The first sighting: what follows may move or kill entries, so the
-      // rest of the list is copied first. The buffer is kept between calls
-      // (contacts never nest).
-      static thread_local std::vector<PlaceEntry> rest;
-      rest.assign(list + candidate[t] + 1, list + n);
-      if (Sight(ctx, entry_index, kWatch == Watch::kBase, e, m, obs.intercepts)) return true;
-      obs.Read(g, ctx.seen, g.work[entry_index]);
-      return CheckRest(ctx, entry_index, me, obs, rest);
+      if (visibility != visibility) [[unlikely]]
+        visibility = g.KnowVisibility(e.record);
+      if (rng.PercentTest(Odds(visibility, obs, m))) [[unlikely]]
+        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
     }
+    batch += count;
   }
   return false;
 }
@@ -210,12 +343,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   Observer obs;
   obs.Read(g, ctx.seen, me);
 
-  switch (WatchOf(base, obs.intercepts)) {
-    case Watch::kBase: return Check<Watch::kBase>(ctx, entry_index, me, obs, list, n);
-    case Watch::kIntercepting: return Check<Watch::kIntercepting>(ctx, entry_index, me, obs, list, n);
-    case Watch::kPassive: return Check<Watch::kPassive>(ctx, entry_index, me, obs, list, n);
-  }
-  return false;
+  return Check(ctx, entry_index, me, obs, list, n);
 }
 
 }  // namespace

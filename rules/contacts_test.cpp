@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 #include "rules/battle.h"
 #include "rules/battle_report.h"
@@ -320,6 +322,98 @@ TEST(ContactsTest, CompactStepDrawsAndDecidesAsThePlainChecks) {
     }
     // The cases are meant to reach the sighting rules, not only the draws.
     EXPECT_GT(sightings, 0) << c.name;
+  }
+}
+
+// Which marks an observer draws for, by the kind of object: what each
+// variant of the draw test must give.
+struct DrawRuleCase {
+  const char* observer;
+  bool base_observer;
+  bool intercepts;
+  WorkKind target;
+  std::vector<int> drawn;  // the marks drawn for
+};
+
+const DrawRuleCase kDrawRules[] = {
+    {"passive fleet", false, false, WorkKind::kFleet, {kUnseen, kSighted, kIdentified}},
+    {"passive fleet", false, false, WorkKind::kStarbase, {kUnseen}},
+    {"passive fleet", false, false, WorkKind::kIpbm, {}},
+    {"intercepting fleet", false, true, WorkKind::kFleet, {kUnseen, kSighted, kIdentified, kEngaged}},
+    {"intercepting fleet", false, true, WorkKind::kStarbase, {kUnseen, kSighted, kIdentified, kEngaged}},
+    {"intercepting fleet", false, true, WorkKind::kIpbm, {}},
+    {"starbase", true, false, WorkKind::kFleet, {kUnseen, kSighted}},
+    {"starbase", true, false, WorkKind::kStarbase, {kUnseen, kSighted}},
+    {"starbase", true, false, WorkKind::kIpbm, {}},
+};
+
+PlaceEntry EntryWithMark(int index, int owner, WorkKind kind, int observer, int mark) {
+  PlaceEntry e;
+  e.index = index;
+  e.record = e.seen_record = index + 1;
+  e.owner = static_cast<uint8_t>(owner);
+  e.kind = kind;
+  // Other empires' marks around the observer's, which must not count.
+  e.marks = 0x0005'5555'5555'5555ull & ~(uint64_t{3} << SeenMarks::Shift(observer));
+  e.marks |= static_cast<uint64_t>(mark) << SeenMarks::Shift(observer);
+  return e;
+}
+
+TEST(ContactsTest, EveryDrawTestVariantFollowsTheRules) {
+  const int observer = 7;
+  for (const DrawRuleCase& c : kDrawRules) {
+    // Each mark on a foreign object and on one of the observer's own.
+    std::vector<PlaceEntry> list;
+    uint64_t expected = 0;
+    for (int m = kUnseen; m <= kEngaged; ++m) {
+      list.push_back(EntryWithMark(static_cast<int>(list.size()), 3, c.target, observer, m));
+      if (std::find(c.drawn.begin(), c.drawn.end(), m) != c.drawn.end()) expected |= uint64_t{1} << (list.size() - 1);
+      list.push_back(EntryWithMark(static_cast<int>(list.size()), observer, c.target, observer, m));
+    }
+    const uint16_t table = contacts_detail::DrawTable(c.base_observer, c.intercepts);
+    const contacts_detail::DrawTest test{3, static_cast<uint64_t>(SeenMarks::Shift(observer)),
+                                         static_cast<uint64_t>(observer), table};
+    // An observer that holds no marks sees every object as unseen.
+    const contacts_detail::DrawTest markless{0, 0, static_cast<uint64_t>(observer), table};
+    uint64_t expected_markless = 0;
+    if (std::find(c.drawn.begin(), c.drawn.end(), kUnseen) != c.drawn.end())
+      expected_markless = 0x55;  // every foreign entry
+    for (const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants(); v->fn; ++v) {
+      SCOPED_TRACE(std::string(c.observer) + " / " + v->name);
+      EXPECT_EQ(v->fn(list.data(), static_cast<int>(list.size()), test), expected);
+      EXPECT_EQ(v->fn(list.data(), static_cast<int>(list.size()), markless), expected_markless);
+    }
+  }
+}
+
+TEST(ContactsTest, DrawTestVariantsAgreeOnEveryLengthOfList) {
+  std::mt19937 random(5);
+  const WorkKind kinds[] = {WorkKind::kFleet, WorkKind::kStarbase, WorkKind::kIpbm};
+  std::vector<PlaceEntry> entries(64);
+  for (int trial = 0; trial < 200; ++trial) {
+    for (int k = 0; k < 64; ++k) {
+      PlaceEntry& e = entries[k];
+      e.index = k;
+      e.owner = static_cast<uint8_t>(1 + random() % 4);
+      e.kind = kinds[random() % 3];
+      e.marks = (uint64_t{random()} << 32 | random()) & 0x0003'FFFF'FFFF'FFFFull;
+      e.visibility = 1.0;
+    }
+    const int observer = 1 + trial % 4;
+    const contacts_detail::DrawTest test{3, static_cast<uint64_t>(SeenMarks::Shift(observer)),
+                                         static_cast<uint64_t>(observer),
+                                         contacts_detail::DrawTable(trial % 3 == 0, trial % 2 == 0)};
+    // Lists of every length, ending anywhere in a group of four.
+    for (int n = 1; n <= 64; ++n) {
+      // A copy of exactly n entries, so that reading past the end shows.
+      std::vector<PlaceEntry> list(entries.begin(), entries.begin() + n);
+      const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants();
+      const uint64_t first = v->fn(list.data(), n, test);
+      if (n < 64) {
+        EXPECT_EQ(first >> n, 0u) << v->name << " n " << n;
+      }
+      for (++v; v->fn; ++v) EXPECT_EQ(v->fn(list.data(), n, test), first) << v->name << " n " << n;
+    }
   }
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kNotKnown = std::numeric_limits<double>::quiet_NaN();
 
+bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
+
 PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibility) {
   PlaceEntry e;
   e.marks = marks;
@@ -26,8 +28,6 @@ PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibil
   return e;
 }
 
-bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
-
 }  // namespace
 
 void PlaceIndex::SetMapSize(int map_size) {
@@ -35,6 +35,13 @@ void PlaceIndex::SetMapSize(int map_size) {
   if (stride == stride_) return;
   stride_ = stride;
   lists_.clear();
+  NumberPlaces();
+}
+
+void PlaceIndex::NumberPlaces() {
+  sector_key_.resize(256 * 256);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) sector_key_[y << 8 | x] = PlaceNumber(x, y) << 1;
 }
 
 void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* marks, size_t count) {
@@ -43,7 +50,7 @@ void PlaceIndex::Rebuild(const std::vector<WorkEntry>& work, const uint64_t* mar
     const WorkEntry& w = work[i];
     if (!w.alive) continue;
     uint32_t k = Key(w.x, w.y, w.in_system);
-    if (k >= lists_.size()) lists_.resize(k + 1);
+    if (!Made(k)) lists_.resize(k + 1);
     const size_t r = static_cast<size_t>(w.seen_record);
     // Ascending i: already in order.
     lists_[k].push_back(EntryOf(i, w, marks && r < count ? marks[r] : 0, kNotKnown));
@@ -54,14 +61,21 @@ void PlaceIndex::Add(int index, const WorkEntry& w, uint64_t marks) { Insert(Ent
 
 void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) lists_.resize(k + 1);
-  auto& v = lists_[k];
-  v.insert(std::lower_bound(v.begin(), v.end(), e.index, ByIndex), e);
+  if (!Made(k)) lists_.resize(k + 1);
+  std::vector<PlaceEntry>& v = lists_[k];
+  // Most lists are short and the storage is kept: the entry goes on the end
+  // and moves down to its place.
+  v.push_back(e);
+  PlaceEntry* p = v.data() + v.size() - 1;
+  for (; p != v.data() && p[-1].index >= e.index; --p) p[0] = p[-1];
+  *p = e;
 }
+
+void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) { v.erase(v.begin() + (pos - v.data())); }
 
 PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list) {
   const uint32_t k = Key(w.x, w.y, w.in_system);
-  if (k >= lists_.size()) return nullptr;
+  if (!Made(k)) return nullptr;
   list = &lists_[k];
   auto pos = std::lower_bound(list->begin(), list->end(), index, ByIndex);
   return pos != list->end() && pos->index == index ? &*pos : nullptr;
@@ -87,7 +101,7 @@ uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
   PlaceEntry* e = Locate(index, w, list);
   if (!e) return 0;
   const uint64_t marks = e->marks;
-  list->erase(list->begin() + (e - list->data()));
+  Erase(*list, e);
   return marks;
 }
 
@@ -100,7 +114,7 @@ void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after
     return;
   }
   const PlaceEntry moved = *e;
-  list->erase(list->begin() + (e - list->data()));
+  Erase(*list, e);
   Insert(moved, after);
 }
 

@@ -116,6 +116,7 @@ class PlaceIndex {
     const PlaceEntry* e_;
   };
 
+  PlaceIndex() { NumberPlaces(); }
   // Sectors 1 .. map_size on each axis are the usual places.
   void SetMapSize(int map_size);
   // `marks` by seen record (`count` of them), or null for none set.
@@ -143,7 +144,7 @@ class PlaceIndex {
   // its entries.
   void PrefetchHead(int x, int y, bool in_system) const {
     const uint32_t k = Key(x, y, in_system);
-    if (k < lists_.size()) PrefetchLine(&lists_[k]);
+    if (Made(k)) PrefetchLine(&lists_[k]);
   }
   void PrefetchEntries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
@@ -164,20 +165,36 @@ class PlaceIndex {
   // game) gets a number past them.
   uint32_t Key(int x, int y, bool in_system) const {
     const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
-    const uint32_t place = ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
-    return place << 1 | (in_system ? 1u : 0u);
+    // Sectors are bytes: the number comes from the table made for the map.
+    const uint32_t even = (ux | uy) < 256 ? sector_key_[uy << 8 | ux] : PlaceNumber(ux, uy) << 1;
+    return even | (in_system ? 1u : 0u);
   }
+  uint32_t PlaceNumber(uint32_t ux, uint32_t uy) const {
+    return ux < stride_ && uy < stride_ ? uy * stride_ + ux : stride_ * stride_ + (uy << 8 | ux);
+  }
+  // Whether the list of key k has been made; compared in bytes, as a count
+  // of lists takes a division.
+  bool Made(uint32_t k) const {
+    const char* first = reinterpret_cast<const char*>(lists_.data());
+    const char* end = reinterpret_cast<const char*>(lists_.data() + lists_.size());
+    return size_t{k} * sizeof(lists_[0]) < static_cast<size_t>(end - first);
+  }
+  // Fills sector_key_ for stride_.
+  void NumberPlaces();
   // The entry of work entry `index` in its place's list (`list`), null when
   // it is not listed.
   PlaceEntry* Locate(int index, const WorkEntry& w, std::vector<PlaceEntry>*& list);
   void Insert(const PlaceEntry& entry, const WorkEntry& at);
+  // Drops the entry at `pos` from its list.
+  void Erase(std::vector<PlaceEntry>& list, PlaceEntry* pos);
   const std::vector<PlaceEntry>* Find(int x, int y, bool in_system) const {
     uint32_t k = Key(x, y, in_system);
-    return k < lists_.size() ? &lists_[k] : nullptr;
+    return Made(k) ? &lists_[k] : nullptr;
   }
   // Emptied lists keep their storage: objects come back to busy places.
   std::vector<std::vector<PlaceEntry>> lists_;
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
+  std::vector<uint32_t> sector_key_;  // PlaceNumber(x, y) << 1 at [y << 8 | x]
 };
 
 struct GameState {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <utility>
 
 #include "rules/unit_removal.h"
@@ -30,6 +31,93 @@ TEST(GameStateTest, PlaceIndexFollowsMovesInListOrder) {
   EXPECT_EQ(g.places.At(3, 3, true), (std::vector<int>{1}));
   g.KillWorkEntry(0);
   EXPECT_EQ(g.places.At(3, 3, false), (std::vector<int>{3}));
+}
+
+// Many moves, kills and additions among a few places: every live entry is
+// found in its own place's list alone, with the marks set on it, and each
+// list stays in work-list order.
+TEST(GameStateTest, PlaceIndexFindsEveryEntryAfterManyChanges) {
+  GameState g;
+  std::mt19937 random(11);
+  auto place = [&](WorkEntry& w) {
+    w.x = static_cast<uint8_t>(1 + random() % 3);
+    w.y = 2;
+    w.in_system = random() % 2 == 0;
+  };
+  for (int i = 0; i < 40; ++i) {
+    WorkEntry w;
+    w.record = i + 1;
+    place(w);
+    g.work.push_back(w);
+  }
+  g.ReindexWork();
+  for (int step = 0; step < 600; ++step) {
+    const int i = static_cast<int>(random() % g.work.size());
+    const int what = static_cast<int>(random() % 10);
+    if (what == 0) {
+      g.KillWorkEntry(i);
+    } else if (what == 1) {
+      WorkEntry w;
+      w.record = static_cast<int>(g.work.size()) + 1;
+      place(w);
+      g.AddWorkEntry(w);
+    } else if (g.work[i].alive) {
+      WorkEntry to = g.work[i];
+      place(to);
+      g.SetWorkPlace(i, to.x, to.y, to.in_system);
+    }
+    const int j = static_cast<int>(random() % g.work.size());
+    if (g.work[j].alive) g.places.SetMarks(j, g.work[j], static_cast<uint64_t>(j) * 3 + 1);
+  }
+  std::vector<std::vector<int>> expected(8);  // by x and in_system
+  for (int i = 0; i < static_cast<int>(g.work.size()); ++i) {
+    const WorkEntry& w = g.work[i];
+    const PlaceEntry* e = g.places.Listed(i, w);
+    if (!w.alive) {
+      EXPECT_EQ(e, nullptr) << "entry " << i;
+      continue;
+    }
+    expected[w.x * 2 + (w.in_system ? 1 : 0)].push_back(i);
+    ASSERT_NE(e, nullptr) << "entry " << i;
+    EXPECT_EQ(e->index, i);
+    if (e->marks != 0) {
+      EXPECT_EQ(e->marks, static_cast<uint64_t>(i) * 3 + 1) << "entry " << i;
+    }
+    WorkEntry elsewhere = w;
+    elsewhere.in_system = !w.in_system;
+    EXPECT_EQ(g.places.Listed(i, elsewhere), nullptr) << "entry " << i;
+  }
+  for (int x = 1; x <= 3; ++x)
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(g.places.At(x, 2, s == 1), expected[x * 2 + s]) << x << " " << s;
+}
+
+// Sectors on and beyond a small map's edges, in and out of system: each is a
+// place of its own.
+TEST(GameStateTest, EverySectorIsAPlaceOfItsOwn) {
+  for (int map_size : {10, 40, 255}) {
+    PlaceIndex places;
+    places.SetMapSize(map_size);
+    const int coords[] = {0, 1, map_size - 1, map_size, map_size + 1, 254, 255};
+    std::vector<WorkEntry> work;
+    for (int x : coords)
+      for (int y : coords)
+        for (bool in_system : {false, true}) {
+          WorkEntry w;
+          w.x = static_cast<uint8_t>(x);
+          w.y = static_cast<uint8_t>(y);
+          w.in_system = in_system;
+          work.push_back(w);
+        }
+    places.Rebuild(work);
+    for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+      const WorkEntry& w = work[i];
+      // Repeated coordinates (a map edge at 254 or 255) share their place.
+      std::vector<int> same;
+      for (int j = 0; j < static_cast<int>(work.size()); ++j)
+        if (work[j].x == w.x && work[j].y == w.y && work[j].in_system == w.in_system) same.push_back(j);
+      EXPECT_EQ(places.At(w.x, w.y, w.in_system), same) << map_size << ": " << int{w.x} << "," << int{w.y};
+    }
+  }
 }
 
 TEST(GameStateTest, PlaceEntriesCarryWhatAContactCheckReads) {
