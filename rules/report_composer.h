@@ -115,7 +115,13 @@ class ReportComposer {
   void AddLine(std::string_view line);
   // Text for the paragraph, which keeps its first kParagraphLimit characters
   // (none while discarding).
-  void Append(std::string_view text) { lines_.Put(text.data(), std::min(text.size(), Room())); }
+  void Append(std::string_view text) {
+    // Copied whole and then cut, so that a copy of a known length is a few
+    // moves.
+    char* out = lines_.Reserve(text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    KeepWritten(text.size());
+  }
   // The number in decimal, as std::to_string writes it.
   void AppendNumber(long long n);
   // "1st", "2nd", "11th", ...
