@@ -52,7 +52,7 @@ class ReportFiler : public ReportSink {
   struct Tail {
     int number = 0;         // its record number; 0 = not looked at yet
     bool exists = false;    // the chain has a readable last report there
-    RecordBytes bytes{};    // its record, with the newest link
+    RecordBytes bytes{};    // its record, when it is on disk
   };
   struct Relink {
     int number;             // a record on disk
@@ -61,13 +61,22 @@ class ReportFiler : public ReportSink {
   bool Open();
   void KnowTail(int empire, Tail& tail);
   void Fail();
+  // Records in the file and in the block.
+  int RecordCount() const { return on_disk_ + static_cast<int>(block_used_ / ReportRecord::kSize); }
+  uint8_t* BlockRecord(int number) {
+    return block_.data() + static_cast<size_t>(number - on_disk_ - 1) * ReportRecord::kSize;
+  }
 
   MaintContext& ctx_;
   MaintOutput& out_;
   GameState& game_;
   GameFile file_;
   int on_disk_ = 0;              // records in the file
-  std::vector<uint8_t> block_;   // records on_disk_ + 1 ... not yet written
+  // Records on_disk_ + 1 ... not yet written: the first block_used_ bytes.
+  // The block has room for a whole report past kBlockBytes, so that a
+  // report's records are written straight into it.
+  std::vector<uint8_t> block_;
+  size_t block_used_ = 0;
   std::vector<Tail> tails_;      // [empire]
   std::vector<Relink> relinks_;  // old last reports on disk to link to the block
   bool failed_ = false;
