@@ -57,15 +57,7 @@ char* WritePlace(char* out, int x, int y, double z) {
 
 const char* MissionReportTitle(int mission) { return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : ""; }
 
-char* WriteDecimal(char* out, long long n) {
-  // Most numbers in reports are coordinates and counts below a hundred.
-  if (n >= 0 && n < 100) {
-    if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-    *out++ = static_cast<char>('0' + n % 10);
-    return out;
-  }
-  return std::to_chars(out, out + kNumberRoom, n).ptr;
-}
+char* WriteLongDecimal(char* out, long long n) { return std::to_chars(out, out + kNumberRoom, n).ptr; }
 
 char* WriteOrdinal(char* out, long long n) {
   long long d1 = n % 10 < 0 ? -(n % 10) : n % 10;
@@ -113,6 +105,7 @@ void ReportComposer::SetStardate(int week, int year) {
   stardate_ += '/';
   AppendDecimal(stardate_, year);
   stamp_.clear();
+  has_last_fleet_heading_ = false;
   if (stardate_.size() < kReportWidth) stamp_ = std::string(kReportWidth - stardate_.size(), ' ') + stardate_;
 }
 
@@ -141,7 +134,7 @@ void ReportComposer::EndLine() {
   }
 }
 
-void ReportComposer::EndHeading(size_t from) {
+void ReportComposer::StampHeading(size_t from) {
   size_t length = lines_.used_ - from;
   if (length + stardate_.size() < stamp_.size()) {
     // Blanks up to the stardate, then the stardate: the end of the stamp.
@@ -150,7 +143,6 @@ void ReportComposer::EndHeading(size_t from) {
     lines_.Put(stardate_.data(), stardate_.size());
     if (lines_.used_ - from > kReportWidth) lines_.used_ = from + kReportWidth;
   }
-  EndLine();
 }
 
 std::string ReportComposer::WithStardate(std::string heading) const {
@@ -161,18 +153,36 @@ std::string ReportComposer::WithStardate(std::string heading) const {
   return heading;
 }
 
-void ReportComposer::FleetHeading(const FleetRecord& f) {
-  if (discarding_) return;
-  size_t from = BeginLine();
+void ReportComposer::WriteFleetHeading(const FleetHeadingKey& key) {
+  size_t from = lines_.used_;
   // "From your " and " Fleet, located in " with an ordinal, a place and ")".
   char* out = lines_.Reserve(48 + 4 * kNumberRoom);
   out = Put(out, "From your ");
-  out = WriteOrdinal(out, f.fleet_id);
+  out = WriteOrdinal(out, key.fleet_id);
   out = Put(out, " Fleet, located in ");
-  out = WritePlace(out, f.x, f.y, f.z);
+  out = Put(out, key.in_system ? std::string_view("System(") : std::string_view("Sector("));
+  out = WriteDecimal(out, key.x);
+  *out++ = ',';
+  out = WriteDecimal(out, key.y);
   *out++ = ')';
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
-  EndHeading(from);
+  StampHeading(from);
+}
+
+void ReportComposer::FleetHeading(const FleetRecord& f) {
+  if (discarding_) return;
+  size_t from = BeginLine();
+  const FleetHeadingKey key{f.fleet_id, f.x, f.y, InSystem(f.z)};
+  if (has_last_fleet_heading_ && key == last_fleet_heading_) {
+    std::memcpy(lines_.Reserve(kReportWidth), last_fleet_heading_text_, kReportWidth);
+    lines_.used_ += kReportWidth;
+  } else {
+    WriteFleetHeading(key);
+    last_fleet_heading_ = key;
+    has_last_fleet_heading_ = lines_.used_ - from == kReportWidth;
+    if (has_last_fleet_heading_) std::memcpy(last_fleet_heading_text_, lines_.text_.data() + from, kReportWidth);
+  }
+  EndLine();
   Append(MissionReportTitle(f.mission));
 }
 
@@ -186,7 +196,8 @@ void ReportComposer::StarbaseHeading(const StarbaseRecord& b) {
   out = WritePlace(out, b.x, b.y, b.z);
   *out++ = ')';
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
-  EndHeading(0);
+  StampHeading(0);
+  EndLine();
 }
 
 void ReportComposer::PlanetHeading(const PlanetRecord& p) {
@@ -201,7 +212,8 @@ void ReportComposer::PlanetHeading(const PlanetRecord& p) {
   out = WriteDecimal(out, p.y);
   out = Put(out, "):");
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
-  EndHeading(0);
+  StampHeading(0);
+  EndLine();
 }
 
 void ReportComposer::CommandCenterHeading() {
@@ -209,7 +221,8 @@ void ReportComposer::CommandCenterHeading() {
   size_t from = BeginLine();
   std::string_view text = "From your Fleet Command Center:";
   lines_.Put(text.data(), text.size());
-  EndHeading(from);
+  StampHeading(from);
+  EndLine();
 }
 
 void ReportComposer::AddLine(std::string_view line) {
@@ -218,16 +231,6 @@ void ReportComposer::AddLine(std::string_view line) {
   line = line.substr(0, kReportWidth);
   lines_.Put(line.data(), line.size());
   EndLine();
-}
-
-void ReportComposer::AppendNumber(long long n) {
-  char* out = lines_.Reserve(kNumberRoom);
-  KeepWritten(static_cast<size_t>(WriteDecimal(out, n) - out));
-}
-
-void ReportComposer::AppendOrdinal(long long n) {
-  char* out = lines_.Reserve(kNumberRoom + 2);
-  KeepWritten(static_cast<size_t>(WriteOrdinal(out, n) - out));
 }
 
 // The paragraph is already where its lines go: the wrap only marks their ends.

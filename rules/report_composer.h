@@ -26,6 +26,22 @@ constexpr size_t kParagraphLimit = 2000;
 inline constexpr const char* kMaintenanceSender = "From Vorathi Ascendra Maintenance Program:";
 inline constexpr const char* kEndOfTransmission = "<end of transmission>";
 
+// Decimal and ordinal numbers, as std::to_string and Ordinal write them:
+// written at `out`, which has room for kNumberRoom characters (the end is
+// returned), or appended to a string.
+constexpr size_t kNumberRoom = 24;
+char* WriteLongDecimal(char* out, long long n);
+inline char* WriteDecimal(char* out, long long n) {
+  // Most numbers in reports are coordinates and counts below a hundred.
+  if (n < 0 || n >= 100) return WriteLongDecimal(out, n);
+  if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+  *out++ = static_cast<char>('0' + n % 10);
+  return out;
+}
+char* WriteOrdinal(char* out, long long n);
+void AppendDecimal(std::string& out, long long n);
+void AppendOrdinalText(std::string& out, long long n);
+
 // The lines of one report, kept end to end in a single buffer. The composer
 // writes its open paragraph into the same buffer, after the last line, so
 // that wrapping it only marks where its lines end.
@@ -122,10 +138,15 @@ class ReportComposer {
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     KeepWritten(text.size());
   }
+  // For text written in place: room for `n` characters at the end of the
+  // paragraph, and where the text written there ends. Like Append, the
+  // paragraph keeps what fits.
+  char* WriteSpace(size_t n) { return lines_.Reserve(n); }
+  void Written(const char* end) { KeepWritten(static_cast<size_t>(end - (lines_.text_.data() + lines_.used_))); }
   // The number in decimal, as std::to_string writes it.
-  void AppendNumber(long long n);
+  void AppendNumber(long long n) { Written(WriteDecimal(WriteSpace(kNumberRoom), n)); }
   // "1st", "2nd", "11th", ...
-  void AppendOrdinal(long long n);
+  void AppendOrdinal(long long n) { Written(WriteOrdinal(WriteSpace(kNumberRoom + 2), n)); }
   void EndParagraph();
   void EndOfTransmission();
   // Hands the lines to the sink when the empire is player-controlled, and
@@ -160,9 +181,23 @@ class ReportComposer {
   void EndLine();
   // Pads the line begun at `from` and ends it with the stardate, cut at 72
   // characters.
-  void EndHeading(size_t from);
+  void StampHeading(size_t from);
+
+  // The text of a fleet heading, and the one made last: a fleet's reports of
+  // one contact (a sighting, then its identification) share their heading.
+  struct FleetHeadingKey {
+    uint16_t fleet_id = 0;
+    uint8_t x = 0, y = 0;
+    bool in_system = false;
+    bool operator==(const FleetHeadingKey&) const = default;
+  };
+  void WriteFleetHeading(const FleetHeadingKey& key);
 
   std::string stardate_;  // "Stardate: week/year"
+  FleetHeadingKey last_fleet_heading_;
+  // A stamped heading is always 72 characters long.
+  char last_fleet_heading_text_[kReportWidth] = {};
+  bool has_last_fleet_heading_ = false;  // made since the stardate was set
   // A heading line of blanks ending in the stardate: the tail of a heading
   // shorter than that line.
   std::string stamp_;
@@ -182,13 +217,5 @@ std::string EmpireNameText(const EmpireRecord& empire, int number);
 // The mission title a fleet heading puts into the paragraph ("" for 0).
 const char* MissionReportTitle(int mission);
 
-// Decimal and ordinal numbers, as std::to_string and Ordinal write them:
-// written at `out`, which has room for kNumberRoom characters (the end is
-// returned), or appended to a string.
-constexpr size_t kNumberRoom = 24;
-char* WriteDecimal(char* out, long long n);
-char* WriteOrdinal(char* out, long long n);
-void AppendDecimal(std::string& out, long long n);
-void AppendOrdinalText(std::string& out, long long n);
 
 }  // namespace va
