@@ -41,7 +41,7 @@ bool ReportFiler::Open() {
   }
   on_disk_ = static_cast<int>(size / static_cast<int64_t>(ReportRecord::kSize));
   tails_.assign(game_.empires.size() + 1, Tail{});
-  if (block_.empty()) block_.resize(kBlockBytes + kMaxItemLines * ReportRecord::kSize);
+  if (!block_) block_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes + kMaxItemLines * ReportRecord::kSize);
   return true;
 }
 
@@ -71,19 +71,20 @@ void ReportFiler::Deliver(int empire, const ReportLines& lines) {
 
   EmpireRecord& addressee = game_.Empire(empire);
   const int k = RecordCount() + 1;
-  // What every record of the report holds besides its text.
-  RecordBytes common{};
-  PutU8(common, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
-  PutI32(common, ReportRecord::kPrevAt, tail.exists ? tail.number : 0);
-  PutU16(common, ReportRecord::kYearAt, game_.header.year);
-  uint8_t* r = block_.data() + block_used_;
+  const int32_t prev = tail.exists ? tail.number : 0;
+  const uint16_t year = game_.header.year;
+  uint8_t* r = block_.get() + block_used_;
   for (size_t i = 0; i < count; ++i, r += ReportRecord::kSize) {
     // An overlong report keeps its closing line.
     std::string_view text = i + 1 == count ? lines.back() : lines[i];
     size_t length = std::min(text.size(), kTextLineCap);
-    std::memcpy(r, common.data(), ReportRecord::kSize);
-    r[ReportRecord::kTextAt] = static_cast<uint8_t>(length);
+    MutableBytes record(r, ReportRecord::kSize);
+    std::memset(r, 0, ReportRecord::kSize);
+    PutU8(record, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
+    PutU8(record, ReportRecord::kTextAt, static_cast<uint8_t>(length));
     if (length) std::memcpy(r + ReportRecord::kTextAt + 1, text.data(), length);
+    PutI32(record, ReportRecord::kPrevAt, prev);
+    PutU16(record, ReportRecord::kYearAt, year);
   }
   block_used_ += count * ReportRecord::kSize;
   if (tail.exists) {
@@ -108,7 +109,7 @@ bool ReportFiler::Flush() {
   if (!file_.is_open()) return true;
   if (block_used_ != 0) {
     if (!file_.WriteAt(static_cast<int64_t>(on_disk_) * ReportRecord::kSize,
-                       std::span<const uint8_t>(block_.data(), block_used_))) {
+                       std::span<const uint8_t>(block_.get(), block_used_))) {
       Fail();
       return false;
     }

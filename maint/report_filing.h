@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,7 @@ class ReportFiler : public ReportSink {
   // Records in the file and in the block.
   int RecordCount() const { return on_disk_ + static_cast<int>(block_used_ / ReportRecord::kSize); }
   uint8_t* BlockRecord(int number) {
-    return block_.data() + static_cast<size_t>(number - on_disk_ - 1) * ReportRecord::kSize;
+    return block_.get() + static_cast<size_t>(number - on_disk_ - 1) * ReportRecord::kSize;
   }
 
   MaintContext& ctx_;
@@ -75,7 +76,8 @@ class ReportFiler : public ReportSink {
   // Records on_disk_ + 1 ... not yet written: the first block_used_ bytes.
   // The block has room for a whole report past kBlockBytes, so that a
   // report's records are written straight into it.
-  std::vector<uint8_t> block_;
+  // Its room is left uninitialised: only written bytes are ever read.
+  std::unique_ptr<uint8_t[]> block_;
   size_t block_used_ = 0;
   std::vector<Tail> tails_;      // [empire]
   std::vector<Relink> relinks_;  // old last reports on disk to link to the block
