@@ -34,25 +34,6 @@ size_t WrappedLineLength(const char* text, size_t left) {
   return space == std::string_view::npos ? kReportWidth : space + 1;
 }
 
-template <size_t N>
-char* Put(char* out, const char (&text)[N]) {
-  std::memcpy(out, text, N - 1);
-  return out + N - 1;
-}
-
-char* Put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// "System(x,y" or "Sector(x,y"; the place word and two numbers fit in 2 *
-// kNumberRoom characters.
-char* WritePlace(char* out, int x, int y, double z) {
-  out = Put(out, InSystem(z) ? std::string_view("System(") : std::string_view("Sector("));
-  out = WriteDecimal(out, x);
-  *out++ = ',';
-  return WriteDecimal(out, y);
-}
 }  // namespace
 
 const char* MissionReportTitle(int mission) { return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : ""; }
@@ -157,13 +138,10 @@ void ReportComposer::WriteFleetHeading(const FleetHeadingKey& key) {
   size_t from = lines_.used_;
   // "From your " and " Fleet, located in " with an ordinal, a place and ")".
   char* out = lines_.Reserve(48 + 4 * kNumberRoom);
-  out = Put(out, "From your ");
+  out = WriteText(out, "From your ");
   out = WriteOrdinal(out, key.fleet_id);
-  out = Put(out, " Fleet, located in ");
-  out = Put(out, key.in_system ? std::string_view("System(") : std::string_view("Sector("));
-  out = WriteDecimal(out, key.x);
-  *out++ = ',';
-  out = WriteDecimal(out, key.y);
+  out = WriteText(out, " Fleet, located in ");
+  out = WritePlaceOpen(out, key.x, key.y, key.in_system);
   *out++ = ')';
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
   StampHeading(from);
@@ -190,10 +168,10 @@ void ReportComposer::StarbaseHeading(const StarbaseRecord& b) {
   Clear();
   if (discarding_) return;
   char* out = lines_.Reserve(48 + 4 * kNumberRoom);
-  out = Put(out, "From Starbase ");
+  out = WriteText(out, "From Starbase ");
   out = WriteDecimal(out, b.base_id);
-  out = Put(out, ", located in ");
-  out = WritePlace(out, b.x, b.y, b.z);
+  out = WriteText(out, ", located in ");
+  out = WritePlaceOpen(out, b.x, b.y, InSystem(b.z));
   *out++ = ')';
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
   StampHeading(0);
@@ -206,11 +184,11 @@ void ReportComposer::PlanetHeading(const PlanetRecord& p) {
   lines_.Put("From planet \"", 13);
   lines_.Put(p.name.data(), p.name.size());
   char* out = lines_.Reserve(32 + 2 * kNumberRoom);
-  out = Put(out, "\" in System(");
+  out = WriteText(out, "\" in System(");
   out = WriteDecimal(out, p.x);
   *out++ = ',';
   out = WriteDecimal(out, p.y);
-  out = Put(out, "):");
+  out = WriteText(out, "):");
   lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
   StampHeading(0);
   EndLine();

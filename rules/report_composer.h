@@ -39,6 +39,27 @@ inline char* WriteDecimal(char* out, long long n) {
   return out;
 }
 char* WriteOrdinal(char* out, long long n);
+
+// Text written in place (see ReportComposer::WriteSpace): each writer returns
+// the end of what it wrote.
+template <size_t N>
+char* WriteText(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + (N - 1);
+}
+inline char* WriteText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+// "System(x,y" or "Sector(x,y", in at most kPlaceRoom characters.
+constexpr size_t kPlaceRoom = 8 + 2 * kNumberRoom;
+inline char* WritePlaceOpen(char* out, int x, int y, bool in_system) {
+  // Both words are seven characters long.
+  std::memcpy(out, in_system ? "System(" : "Sector(", 7);
+  out = WriteDecimal(out + 7, x);
+  *out++ = ',';
+  return WriteDecimal(out, y);
+}
 void AppendDecimal(std::string& out, long long n);
 void AppendOrdinalText(std::string& out, long long n);
 
