@@ -79,7 +79,8 @@ void ReportFiler::Deliver(int empire, const ReportLines& lines) {
     std::string_view text = i + 1 == count ? lines.back() : lines[i];
     size_t length = std::min(text.size(), kTextLineCap);
     MutableBytes record(r, ReportRecord::kSize);
-    std::memset(r, 0, ReportRecord::kSize);
+    static constexpr RecordBytes kZeros{};  // copied: a few moves, where a fill is a string instruction
+    std::memcpy(r, kZeros.data(), ReportRecord::kSize);
     PutU8(record, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
     PutU8(record, ReportRecord::kTextAt, static_cast<uint8_t>(length));
     if (length) std::memcpy(r + ReportRecord::kTextAt + 1, text.data(), length);
