@@ -4,16 +4,19 @@
 
 namespace va {
 
-void AppendEmpireName(RulesContext& ctx, int empire) {
-  ReportComposer& r = ctx.report;
-  const std::string& name = ctx.game.Empire(empire).empire_name;
-  char* out = r.WriteSpace(name.size() + 16 + kNumberRoom);
+char* WriteEmpireName(char* out, const std::string& name, int empire) {
   *out++ = '"';
   out = WriteText(out, name);
   out = WriteText(out, "\", (Empire #");
   out = WriteDecimal(out, empire);
   *out++ = ')';
-  r.Written(out);
+  return out;
+}
+
+void AppendEmpireName(RulesContext& ctx, int empire) {
+  ReportComposer& r = ctx.report;
+  const std::string& name = ctx.game.Empire(empire).empire_name;
+  r.Written(WriteEmpireName(r.WriteSpace(EmpireNameRoom(name)), name, empire));
 }
 
 void AppendPlaceOpen(ReportComposer& r, int x, int y, double z) {
