@@ -45,12 +45,11 @@ bool ReportFiler::Open() {
   return true;
 }
 
-// The empire's last report, read from the file the first time it is needed
-// (or when its link no longer names the record known).
-void ReportFiler::KnowTail(int empire, Tail& tail) {
+// Looks up the empire's last report: the first time it is needed, or when
+// its link no longer names the record known.
+void ReportFiler::LearnTail(int empire, Tail& tail) {
   const EmpireRecord& e = game_.Empire(empire);
   int last = e.last_report;
-  if (tail.number != 0 && tail.number == last) return;
   tail = Tail{};
   tail.number = last;
   if (e.first_report == 0 || last < 1 || last > RecordCount()) return;
@@ -64,10 +63,10 @@ void ReportFiler::KnowTail(int empire, Tail& tail) {
 void ReportFiler::Deliver(int empire, const ReportLines& lines) {
   if (failed_ || empire < 1 || empire > game_.EmpireCount() || lines.empty()) return;
   if (game_.Empire(empire).ownership != kPlayer) return;
-  if (!Open()) return Fail();
+  if (!file_.is_open() && !Open()) return Fail();
   size_t count = std::min(lines.size(), kMaxItemLines);
   Tail& tail = tails_[empire];
-  KnowTail(empire, tail);
+  if (tail.number == 0 || tail.number != game_.Empire(empire).last_report) LearnTail(empire, tail);
 
   EmpireRecord& addressee = game_.Empire(empire);
   const int k = RecordCount() + 1;

@@ -60,7 +60,7 @@ class ReportFiler : public ReportSink {
     RecordBytes bytes;      // with its new link
   };
   bool Open();
-  void KnowTail(int empire, Tail& tail);
+  void LearnTail(int empire, Tail& tail);
   void Fail();
   // Records in the file and in the block.
   int RecordCount() const { return on_disk_ + static_cast<int>(block_used_ / ReportRecord::kSize); }

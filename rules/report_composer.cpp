@@ -8,7 +8,7 @@
 namespace va {
 
 namespace {
-const char* const kMissionTitles[14] = {
+constexpr std::string_view kMissionTitles[14] = {
     "",
     "Move mission report: ",
     "Seek-Home mission report: ",
@@ -36,7 +36,9 @@ size_t WrappedLineLength(const char* text, size_t left) {
 
 }  // namespace
 
-const char* MissionReportTitle(int mission) { return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : ""; }
+std::string_view MissionReportTitle(int mission) {
+  return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : std::string_view();
+}
 
 char* WriteLongDecimal(char* out, long long n) { return std::to_chars(out, out + kNumberRoom, n).ptr; }
 

@@ -236,7 +236,7 @@ std::vector<std::string> WrapParagraph(std::string_view text);
 std::string EmpireNameText(const EmpireRecord& empire, int number);
 
 // The mission title a fleet heading puts into the paragraph ("" for 0).
-const char* MissionReportTitle(int mission);
+std::string_view MissionReportTitle(int mission);
 
 
 }  // namespace va
