@@ -8,13 +8,22 @@
 // "one map": all sizes on the 45 x 45 map of a 25-empire game, where places
 // grow crowded; shown for comparison.
 //
+// "battles": the battle alone (both sides built from fleet records, then
+// fought out) over a fixed mix of fleets of up to 60 ships, one in five
+// with a starbase on side 2.
+//
 // Usage: combat_bench [unit-weeks per measurement, default 2000000]
+//        combat_bench --battles N   (the battles alone)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
+#include "rules/battle.h"
 #include "rules/contacts.h"
 #include "rules/movement.h"
 #include "rules/test_game.h"
@@ -87,7 +96,63 @@ Run Measure(int units, int side, long unit_weeks_wanted, Clock& clock) {
   return {1000.0 * static_cast<double>(ms) / unit_weeks, battles};
 }
 
+FleetRecord BattleFleet(Rng& pick, int owner) {
+  FleetRecord f;
+  f.owner = static_cast<uint8_t>(owner);
+  f.battleships = static_cast<uint16_t>(pick.Below(5));
+  f.cruisers = static_cast<uint16_t>(pick.Below(10));
+  f.destroyers = static_cast<uint16_t>(pick.Below(30));
+  f.scouts = static_cast<uint16_t>(pick.Below(4));
+  f.empty_transports = static_cast<uint16_t>(pick.Below(4));
+  f.loaded_transports = static_cast<uint16_t>(pick.Below(4));
+  f.etacs = static_cast<uint16_t>(pick.Below(3));
+  if (f.TotalShips() == 0) f.destroyers = 1;
+  f.max_speed = MaxSpeed(f);
+  f.roe = static_cast<uint8_t>(pick.Below(11));
+  return f;
+}
+
+// `battles` battles; prints the cost of one and of one volley.
+void MeasureBattles(long battles, Clock& clock) {
+  Rng pick(4242);
+  std::vector<FleetRecord> fleets;
+  std::vector<bool> based;
+  for (long i = 0; i < 256; ++i) {
+    fleets.push_back(BattleFleet(pick, 1));
+    fleets.push_back(BattleFleet(pick, 2));
+    based.push_back(pick.Below(5) == 0);
+  }
+  Rng rng(7);
+  long volleys = 0, took_place = 0;
+  int64_t start = clock.MonotonicMs();
+  for (long n = 0; n < battles; ++n) {
+    const size_t k = static_cast<size_t>(n % 256);
+    BattleSide s1, s2;
+    s1.owner = 1;
+    s2.owner = 2;
+    AddFleetUnits(s1, fleets[2 * k]);
+    AddFleetUnits(s2, fleets[2 * k + 1]);
+    if (based[k]) AddBaseUnit(s2);
+    s1.speed = fleets[2 * k].max_speed;
+    s2.speed = fleets[2 * k + 1].max_speed;
+    s1.roe = fleets[2 * k].roe;
+    s2.roe = fleets[2 * k + 1].roe;
+    BattleOutcome o = SimulateBattle(s1, s2, n % 2 == 1, rng);
+    volleys += o.volleys;
+    took_place += o.took_place;
+  }
+  int64_t ms = clock.MonotonicMs() - start;
+  std::printf("battles: %ld (%ld fought, %ld volleys): %.3f us per battle, %.3f us per volley\n", battles, took_place,
+              volleys, 1000.0 * static_cast<double>(ms) / battles,
+              volleys > 0 ? 1000.0 * static_cast<double>(ms) / volleys : 0.0);
+}
+
 int Main(int argc, char** argv) {
+  if (argc > 2 && std::string_view(argv[1]) == "--battles") {
+    std::unique_ptr<Clock> clock = MakeSystemClock();
+    MeasureBattles(std::max(1000L, std::atol(argv[2])), *clock);
+    return 0;
+  }
   long unit_weeks = argc > 1 ? std::atol(argv[1]) : 2000000;
   if (unit_weeks < 1000) unit_weeks = 2000000;
   std::unique_ptr<Clock> clock = MakeSystemClock();
@@ -109,6 +174,7 @@ int Main(int argc, char** argv) {
   double ratio = lo > 0 ? hi / lo : 0;
   std::printf("spread: highest / lowest cost per unit-week = %.2f (%s)\n", ratio,
               ratio <= 2.0 ? "flat within a factor of 2" : "NOT flat");
+  MeasureBattles(std::max(1000L, unit_weeks / 20), *clock);
   return 0;
 }
 

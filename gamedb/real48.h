@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,18 +26,20 @@ Real48Bytes DoubleToReal48(double value);
 // rounding error of a subtraction) becomes 0. Movement stores every moved
 // unit's fractions each week, so the usual case is done here, inline: the
 // rounding of the conversion (39 of the 52 mantissa bits, halves away from
-// zero, a carry into the exponent) on the bits.
-double StorableFractionByConversion(double fraction);
+// zero, a carry into the exponent) on the bits. The rest is rare (cold).
+[[gnu::cold]] double StorableFractionByConversion(double fraction);
 inline double StorableFraction(double fraction) {
-  uint64_t bits;
-  std::memcpy(&bits, &fraction, sizeof bits);
-  const int exponent = static_cast<int>(bits >> 52) - 1023;  // the sign is clear when fraction > 0
-  if (!(fraction > 0) || exponent < -120 || exponent > 120) return StorableFractionByConversion(fraction);
+  uint64_t bits = std::bit_cast<uint64_t>(fraction);
+  // Positive with an exponent in -120 .. 120 is one unsigned comparison of
+  // the bits: sign clear, biased exponent 903 .. 1143.
+  constexpr uint64_t kLowest = uint64_t{1023 - 120} << 52, kSpan = uint64_t{241} << 52;
+  if (bits - kLowest >= kSpan) return StorableFractionByConversion(fraction);
   bits = (bits + (uint64_t{1} << 12)) & ~((uint64_t{1} << 13) - 1);
-  double stored;
-  std::memcpy(&stored, &bits, sizeof stored);
-  // 1 - 2^-40: the mantissa's 39 bits all set, one exponent below 1.
-  return stored >= 1.0 ? 1.0 - 0x1p-40 : stored;
+  // 1 - 2^-40 (the mantissa's 39 bits all set, one exponent below 1) is the
+  // largest rounded value below 1, and positive doubles order as their bits:
+  // the smaller of the two bit patterns is the stored fraction.
+  constexpr uint64_t kBelowOne = std::bit_cast<uint64_t>(1.0 - 0x1p-40);
+  return std::bit_cast<double>(bits < kBelowOne ? bits : kBelowOne);
 }
 
 // Record helpers: PutReal leaves the stored bytes alone when they already

@@ -146,6 +146,8 @@ TEST(Real48Test, InlineFractionRoundingIsTheConversion) {
                                1e-40,
                                0x1p-120,
                                0x1p-121,
+                               std::nextafter(0x1p-120, 0.0),  // the edges of the inline range
+                               std::nextafter(0x1p121, 0.0),
                                std::numeric_limits<double>::denorm_min(),
                                std::nextafter(1.0, 0.0),
                                1.0 - 0x1p-41,

@@ -1,5 +1,5 @@
 // The work file Main.Tem: one 25-byte WorkRecord of sighting marks per
-// work-list object. The marks are read from the table in memory; once a week
+// work-list object. The marks are read from the table in memory; once a year
 // the records whose bytes differ from what the file holds are written, so
 // that marking a sighting or a move costs no file operation of its own.
 //
@@ -48,7 +48,7 @@ class WorkFile : public SeenMarks {
   GameFile file_;
   // The file's bytes as last written (its size is the file's size).
   std::vector<uint8_t> written_;
-  std::vector<int> changed_;  // kept between weeks for its storage
+  std::vector<int> changed_;  // kept between flushes for its storage
   bool open_ = false;
   bool write_error_reported_ = false;
 };

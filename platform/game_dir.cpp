@@ -35,7 +35,10 @@ bool GameDir::IsDirectory() const {
 std::string GameDir::Join(std::string_view file) const { return path_ + "/" + std::string(file); }
 
 void GameDir::SetError(std::string_view what) const {
-  last_error_ = std::string(what) + ": " + std::strerror(errno);
+  const int error = errno;  // before anything below can change it
+  last_error_.assign(what);
+  last_error_ += ": ";
+  last_error_ += std::strerror(error);
 }
 
 std::vector<std::string> GameDir::List() const {

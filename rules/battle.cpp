@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "rules/battle_report.h"
 #include "rules/rules_context.h"
@@ -25,20 +26,6 @@ const BattleUnitSpec kBattleUnitTable[kBattleUnitTypes + 1] = {
     {20, 16, 36, 0, 1, 55, 0, 0, "ground battery killed "},
 };
 
-BattleUnit MakeBattleUnit(int type, int owner) {
-  const BattleUnitSpec& s = kBattleUnitTable[type];
-  BattleUnit u;
-  u.type = static_cast<uint8_t>(type);
-  u.range = s.range;
-  u.owner = static_cast<uint8_t>(owner);
-  u.hit_points = s.hit_points;
-  u.max_damage = s.max_damage;
-  u.speed = s.speed;
-  u.armour = s.armour;
-  u.hit_chance = s.hit_chance;
-  return u;
-}
-
 UnitCounts FleetUnitCounts(const FleetRecord& f) {
   UnitCounts c{};
   c[kUnitBattleship] = f.battleships;
@@ -61,26 +48,24 @@ void SetFleetShips(FleetRecord& f, const UnitCounts& c) {
   f.etacs = static_cast<uint16_t>(c[kUnitEtac]);
 }
 
-int ShipTotal(const UnitCounts& c) {
-  int n = 0;
-  for (int t = kUnitDestroyer; t <= kUnitEtac; ++t) n += c[t];
-  return n;
-}
-
 void AddFleetUnits(BattleSide& side, const FleetRecord& f) {
   static constexpr uint8_t kOrder[] = {kUnitBattleship, kUnitCruiser, kUnitDestroyer, kUnitScout,
                                        kUnitEmptyTransport, kUnitLoadedTransport, kUnitEtac};
-  UnitCounts c = FleetUnitCounts(f);
+  const UnitCounts c = FleetUnitCounts(f);
+  const int total = ShipTotal(c);
   // Warships first, so that they hold the first places of the list; room
   // for a base behind them.
-  size_t at = side.units.size();
-  side.units.reserve(at + ShipTotal(c) + 1);
-  side.units.resize(at + ShipTotal(c));
+  const size_t at = side.units.size();
+  side.units.reserve(at + total + 1);
+  side.units.resize(at + total);
   BattleUnit* p = side.units.data() + at;
   for (uint8_t type : kOrder) {
-    if (c[type] > 0) p = std::fill_n(p, c[type], MakeBattleUnit(type, f.owner));
-    if (type == kUnitBattleship || type == kUnitCruiser || type == kUnitDestroyer) side.warships += c[type];
+    const int count = c[type];
+    if (count == 0) continue;
+    const BattleUnit unit = MakeBattleUnit(type, f.owner);
+    for (BattleUnit* end = p + count; p != end; ++p) *p = unit;
   }
+  side.warships += c[kUnitBattleship] + c[kUnitCruiser] + c[kUnitDestroyer];
 }
 
 void AddBaseUnit(BattleSide& side) {
@@ -101,33 +86,6 @@ void RecountSide(BattleSide& side) {
   side.speed = speed < 0 ? 0 : speed;
 }
 
-int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
-  auto pick = [&] {
-    int place = unit_index + 1;
-    bool warships_only = enemy.warships > 0 && (enemy.warships >= place || !enemy.breaking_off());
-    return RandomPlace(rng, warships_only ? enemy.warships : static_cast<int>(enemy.units.size()));
-  };
-  return ChooseTargetWith(own, unit_index, enemy, rng, 85, pick);
-}
-
-bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,
-                    int volley) {
-  int distance = range;
-  if (target_side.scatter)
-    distance = range - (static_cast<int>(unit.speed) - static_cast<int>(target.speed)) *
-                           (volley - target_side.scatter_volley);
-  return unit.range >= distance;
-}
-
-int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
-  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
-  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
-  if (damage <= 0) return 0;
-  damage = std::min<int>(damage, target.hit_points);
-  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
-  return damage;
-}
-
 namespace {
 
 // A side's units by type, kept in step with its losses, so that the figures
@@ -135,8 +93,14 @@ namespace {
 struct UnitTally {
   std::array<int, kBattleUnitTypes + 1> count{};
   uint32_t present = 0;  // bit t: count[t] > 0
+  int strength = 0;      // of the units counted
+  // The greatest range and slowest speed of the types in `figured`, worked
+  // out only when the types present change.
+  uint32_t figured = 0;
+  int max_range = 0, speed = 0;
 
   void Remove(int type) {
+    strength -= kBattleUnitTable[type].strength;
     if (--count[type] == 0) present &= ~(1u << type);
   }
 };
@@ -234,27 +198,39 @@ namespace {
 // figures come from the tally.
 bool TallySide(const BattleSide& side, UnitTally& tally) {
   tally = UnitTally{};
-  for (const BattleUnit& u : side.units) {
+  const BattleUnit* units = side.units.data();
+  const size_t n = side.units.size();
+  // Units of a type lie together in battle order: each run is checked once.
+  for (size_t i = 0, j; i < n; i = j) {
+    const BattleUnit& u = units[i];
     if (u.type < 1 || u.type > kBattleUnitTypes || u.range != kBattleUnitTable[u.type].range) return false;
-    ++tally.count[u.type];
-    tally.present |= 1u << u.type;
+    for (j = i + 1; j < n && units[j].type == u.type && units[j].range == u.range;) ++j;
+    tally.count[u.type] += static_cast<int>(j - i);
   }
+  for (int t = 1; t <= kBattleUnitTypes; ++t) {
+    if (tally.count[t] > 0) tally.present |= 1u << t;
+    tally.strength += tally.count[t] * kBattleUnitTable[t].strength;
+  }
+  tally.figured = ~0u;  // not yet worked out
   return true;
 }
 
-// RecountSide from the tally: the same sums, maxima and minima.
-void RecountFromTally(BattleSide& side, const UnitTally& tally) {
-  int strength = 0, max_range = 0, speed = -1;
-  for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
-    int t = std::countr_zero(bits);
-    const BattleUnitSpec& s = kBattleUnitTable[t];
-    strength += tally.count[t] * s.strength;
-    max_range = std::max<int>(max_range, s.range);
-    if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+// RecountSide from the tally: the same sum, maximum and minimum.
+void RecountFromTally(BattleSide& side, UnitTally& tally) {
+  if (tally.figured != tally.present) {
+    int max_range = 0, speed = -1;
+    for (uint32_t bits = tally.present; bits != 0; bits &= bits - 1) {
+      const BattleUnitSpec& s = kBattleUnitTable[std::countr_zero(bits)];
+      max_range = std::max<int>(max_range, s.range);
+      if (speed < 0 || s.side_speed < speed) speed = s.side_speed;
+    }
+    tally.figured = tally.present;
+    tally.max_range = max_range;
+    tally.speed = speed < 0 ? 0 : speed;
   }
-  side.strength = strength;
-  side.max_range = max_range;
-  side.speed = speed < 0 ? 0 : speed;
+  side.strength = tally.strength;
+  side.max_range = tally.max_range;
+  side.speed = tally.speed;
 }
 
 struct Battle {
@@ -267,6 +243,9 @@ struct Battle {
   bool surprise = false;
   bool tallied = false;  // both tallies are usable
   UnitTally tally[2] = {};
+  // By side: its strength, range and speed are those of its units (no unit
+  // has left since they were taken), so a decision need not take them anew.
+  bool figures_current[2] = {false, false};
 
   BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
@@ -297,53 +276,27 @@ struct Battle {
     if (own.scatter) own.scatter_volley = volley;
   }
 
-  // Every armed unit chooses its target and shoots: ChooseTarget, the fire
-  // test and Shoot, with the same draws in the same order. Nothing leaves
-  // either side during the fire, so the enemy's figures hold for the loop.
+  // Every armed unit chooses its target and shoots. Nothing leaves either
+  // side during the fire, so one view of the enemy serves the whole loop.
   void Fire(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
     BattleUnit* units = own.units.data();
     const int count = static_cast<int>(own.units.size());
-    BattleUnit* foes = enemy.units.data();
-    const int foes_count = static_cast<int>(enemy.units.size());
-    own.common_target = 0;
-    if (foes_count == 0) {
-      for (int i = 0; i < count; ++i)
-        if (units[i].max_damage != 0) units[i].target = 0;
-      return;
-    }
-    // A new target is drawn among the enemy's warships while they are worth
-    // chasing: always for the first `warships` places, for the others unless
-    // the enemy breaks off.
-    const int warships = enemy.warships;
-    const int later_choice = warships > 0 && !enemy.breaking_off() ? warships : foes_count;
-    const bool scatter = enemy.scatter;
-    const int scattered_for = volley - enemy.scatter_volley;
-    const int range = this->range;
+    BattleUnit* foe_units = enemy.units.data();
+    const Foes foes(enemy);
+    const int range = this->range, volley = this->volley;
     Rng& rng = this->rng;
     int common = 0;
+    own.common_target = 0;
+    // A battle ends as soon as a side has no units, so this never happens.
+    if (foes.count == 0) return;
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
       if (u.max_damage == 0) continue;
-      int t = u.target;
-      if (t >= 1 && t <= foes_count && (foes[t - 1].hit_points > 0 || rng.PercentTest(85))) {
-        // Keeps its target, living or a wreck of this volley.
-      } else if (common != 0 && rng.PercentTest(30) && foes[common - 1].hit_points > 0) {
-        t = u.target = common;
-        if (u.max_damage >= foes[t - 1].hit_points) common = 0;
-      } else {
-        t = u.target = RandomPlace(rng, i < warships ? warships : later_choice);
-        common = t;
-      }
-      BattleUnit& target = foes[t - 1];
-      int distance =
-          scatter ? range - (static_cast<int>(u.speed) - static_cast<int>(target.speed)) * scattered_for : range;
-      if (u.range < distance || !rng.PercentTest(u.hit_chance)) continue;
-      // Armour may stop the shot; no more is taken than the target has left.
-      int damage = static_cast<int>(rng.Below(u.max_damage)) + 1 - target.armour;
-      damage = std::min<int>(std::max(damage, 0), target.hit_points);
-      target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+      const int t = ChooseTarget(u, i + 1, foes, common, rng);
+      BattleUnit& target = foe_units[t - 1];
+      if (PassesFireTest(u, target, foes, range, volley)) Shoot(u, target, rng);
     }
     own.common_target = common;
   }
@@ -374,7 +327,18 @@ struct Battle {
         state[t - 1] = 2;
     }
     const uint8_t* s = state.data();
-    Compact(own, enemy, [s](int i, const BattleUnit&) { return s[i] != 1; }, true, 0, nullptr, Tally(n));
+    if (Compact(own, enemy, [s](int i, const BattleUnit&) { return s[i] != 1; }, true, 0, nullptr, Tally(n)) > 0)
+      figures_current[n - 1] = false;
+  }
+
+  void RemoveWrecksOf(int n) {
+    if (RemoveWrecks(Side(n), Enemy(n), n, trace, Tally(n)) > 0) figures_current[n - 1] = false;
+  }
+
+  void RecountForDecision(int n) {
+    if (figures_current[n - 1]) return;
+    Recount(n);
+    figures_current[n - 1] = true;
   }
 
   void Close(int n) {
@@ -397,8 +361,8 @@ struct Battle {
   bool Volley() {
     Fire(1);
     if (!(surprise && volley == 1)) Fire(2);
-    RemoveWrecks(s1, s2, 1, trace, Tally(1));
-    RemoveWrecks(s2, s1, 2, trace, Tally(2));
+    RemoveWrecksOf(1);
+    RemoveWrecksOf(2);
     if (s1.units.empty() || s2.units.empty()) return true;
     surprise = false;
 
@@ -411,8 +375,8 @@ struct Battle {
     // Strengths, ranges and speeds are taken anew only for a decision; a
     // scattering side keeps the speed it scattered at.
     if (!s1.scatter && !s2.scatter) {
-      Recount(1);
-      Recount(2);
+      RecountForDecision(1);
+      RecountForDecision(2);
       Decide(2);
       if (!s2.scatter) Decide(1);
     }
@@ -468,8 +432,14 @@ BattleOutcome SimulateBattle(BattleSide& side1, BattleSide& side2, bool intercep
     }
   }
   outcome.volleys = b.volley;
-  for (BattleSide* s : {&side1, &side2})
-    for (const BattleUnit& u : s->units) ++s->out[u.type];
+  for (int n = 1; n <= 2; ++n) {
+    BattleSide& s = b.Side(n);
+    if (b.tallied) {
+      for (int t = 1; t <= kBattleUnitTypes; ++t) s.out[t] += b.tally[n - 1].count[t];
+    } else {
+      for (const BattleUnit& u : s.units) ++s.out[u.type];
+    }
+  }
   return outcome;
 }
 
@@ -485,7 +455,7 @@ int FindEscortEntry(GameState& g, int base_entry) {
   for (int j : g.places.View(b.x, b.y, b.in_system)) {
     const WorkEntry& w = g.work[j];
     if (!w.alive || w.kind != WorkKind::kFleet || w.owner != b.owner) continue;
-    const FleetRecord& f = g.FleetOf(w);
+    const FleetRecord& f = std::as_const(g).FleetOf(w);
     if (f.mission == 4 && f.target_id == base.base_id) return j;
   }
   return -1;
@@ -493,7 +463,7 @@ int FindEscortEntry(GameState& g, int base_entry) {
 
 int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
   const WorkEntry& w = g.work[fleet_entry];
-  const FleetRecord& f = g.FleetOf(w);
+  const FleetRecord& f = std::as_const(g).FleetOf(w);
   if (f.mission != 4 || f.speed != 0) return -1;
   for (int j : g.places.View(w.x, w.y, w.in_system)) {
     const WorkEntry& b = g.work[j];
@@ -505,7 +475,7 @@ int FindGuardedBaseEntry(GameState& g, int fleet_entry) {
 namespace {
 
 void JoinFleet(GameState& g, BattleSide& side, BattleParty& party, int entry) {
-  const FleetRecord& f = g.FleetOf(g.work[entry]);
+  const FleetRecord& f = std::as_const(g).FleetOf(g.work[entry]);
   party.fleet_entry = entry;
   party.fleet_id = f.fleet_id;
   AddFleetUnits(side, f);
@@ -577,7 +547,7 @@ bool FightBattle(RulesContext& ctx, int side1_entry, int side2_entry, bool inter
       side2.roe = 10;
     }
   }
-  const FleetRecord& f1 = g.FleetOf(w1);
+  const FleetRecord& f1 = std::as_const(g).FleetOf(w1);
   r.x = f1.x;
   r.y = f1.y;
   r.z = f1.z;

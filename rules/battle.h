@@ -59,14 +59,30 @@ struct BattleUnit {
   int target = 0;  // 1-based place in the enemy's list, 0 = none
 };
 
-BattleUnit MakeBattleUnit(int type, int owner);
+inline BattleUnit MakeBattleUnit(int type, int owner) {
+  const BattleUnitSpec& s = kBattleUnitTable[type];
+  BattleUnit u;
+  u.type = static_cast<uint8_t>(type);
+  u.range = s.range;
+  u.owner = static_cast<uint8_t>(owner);
+  u.hit_points = s.hit_points;
+  u.max_damage = s.max_damage;
+  u.speed = s.speed;
+  u.armour = s.armour;
+  u.hit_chance = s.hit_chance;
+  return u;
+}
 
 // Ship counts by battle unit type (index 1..8; 8 is the starbase).
 using UnitCounts = std::array<int, kBattleUnitTypes + 1>;
 UnitCounts FleetUnitCounts(const FleetRecord& fleet);
 // Writes counts back into a fleet's ship fields (the base slot is ignored).
 void SetFleetShips(FleetRecord& fleet, const UnitCounts& counts);
-int ShipTotal(const UnitCounts& counts);  // without the base
+// Without the base.
+inline int ShipTotal(const UnitCounts& c) {
+  return c[kUnitDestroyer] + c[kUnitCruiser] + c[kUnitBattleship] + c[kUnitScout] + c[kUnitEmptyTransport] +
+         c[kUnitLoadedTransport] + c[kUnitEtac];
+}
 
 enum class BattleChoice { kFight, kFlee, kScatter };
 
@@ -103,44 +119,106 @@ inline int RandomPlace(Rng& rng, int count) {
   return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
 }
 
+// The enemy as one side's fire sees it. Nothing leaves either side during a
+// fire, so one view serves a whole fire; the rule pieces read the enemy
+// through it (its hit points stay live in the units).
+struct Foes {
+  const BattleUnit* units;
+  int count;
+  int warships;  // the first `warships` units are the warships
+  bool breaking_off;
+  bool scatter;
+  int scatter_volley;
+
+  explicit Foes(const BattleSide& side)
+      : units(side.units.data()),
+        count(static_cast<int>(side.units.size())),
+        warships(side.warships),
+        breaking_off(side.breaking_off()),
+        scatter(side.scatter),
+        scatter_volley(side.scatter_volley) {}
+};
+
 // The target choice that fleet battles and assaults share: a unit keeps a
 // living target; it shoots again at a wreck of this volley with
-// `wreck_refire` percent (0: never); else, with 30 percent, it takes the
+// `wreck_refire` percent (0: never); else, with 30 percent, it takes its
 // side's common target while that still lives (and leaves it to the others
 // when it can finish it alone); else `pick` draws a place in the enemy's list,
 // which becomes the common target. Returns the place, 0 when the enemy has
 // no units.
 template <class Pick>
-int ChooseTargetWith(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng, double wreck_refire, Pick pick) {
-  BattleUnit& u = own.units[unit_index];
-  int n = static_cast<int>(enemy.units.size());
+inline int ChooseTargetWith(BattleUnit& u, const Foes& foes, int& common_target, Rng& rng, double wreck_refire,
+                            Pick pick) {
+  const int n = foes.count;
   if (n == 0) return u.target = 0;
-  if (u.target >= 1 && u.target <= n) {
-    if (enemy.units[u.target - 1].hit_points > 0) return u.target;
-    if (wreck_refire > 0 && rng.PercentTest(wreck_refire)) return u.target;
+  const int kept = u.target;
+  if (kept >= 1 && kept <= n) {
+    if (foes.units[kept - 1].hit_points > 0) return kept;
+    if (wreck_refire > 0 && rng.PercentTest(wreck_refire)) return kept;
   }
-  if (own.common_target >= 1 && own.common_target <= n && rng.PercentTest(30) &&
-      enemy.units[own.common_target - 1].hit_points > 0) {
-    u.target = own.common_target;
-    if (u.max_damage >= enemy.units[u.target - 1].hit_points) own.common_target = 0;
-    return u.target;
+  const int common = common_target;
+  if (common >= 1 && common <= n && rng.PercentTest(30) && foes.units[common - 1].hit_points > 0) {
+    if (u.max_damage >= foes.units[common - 1].hit_points) common_target = 0;
+    return u.target = common;
   }
-  u.target = pick();
-  own.common_target = u.target;
-  return u.target;
+  const int fresh = pick();
+  common_target = fresh;
+  return u.target = fresh;
 }
 
-// The fleet battle's choice: wrecks are shot at again with 85 percent, and a
-// new target is drawn among the enemy's warships while they are worth
-// chasing, else among all its units.
-int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng);
+template <class Pick>
+inline int ChooseTargetWith(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng, double wreck_refire,
+                            Pick pick) {
+  return ChooseTargetWith(own.units[unit_index], Foes(enemy), own.common_target, rng, wreck_refire, pick);
+}
+
+// How many of the enemy's first places a fleet unit at `place` (1-based)
+// draws a new target among: the warships while they are worth chasing,
+// which is always for a unit at a warship's place and for the others unless
+// the enemy breaks off; else all the enemy's units.
+inline int FreshTargetPlaces(const Foes& foes, int place) {
+  const bool warships_only = foes.warships > 0 && (foes.warships >= place || !foes.breaking_off);
+  return warships_only ? foes.warships : foes.count;
+}
+
+// The fleet battle's choice for the unit at `place`: wrecks are shot at
+// again with 85 percent, and a new target is drawn among FreshTargetPlaces.
+inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
+  return ChooseTargetWith(u, foes, common_target, rng, 85,
+                          [&] { return RandomPlace(rng, FreshTargetPlaces(foes, place)); });
+}
+
+inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
+  return ChooseTarget(own.units[unit_index], unit_index + 1, Foes(enemy), own.common_target, rng);
+}
+
 // Whether the unit reaches its target at this range; against a scattering
 // side the distance shrinks or grows with the difference of speeds.
-bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side, int range,
-                    int volley);
-// One shot: hits with the unit's hit chance for a random damage + 1 - armour.
-// Returns the damage dealt.
-int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng);
+inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const Foes& target_side, int range,
+                           int volley) {
+  int distance = range;
+  if (target_side.scatter)
+    distance = range - (static_cast<int>(unit.speed) - static_cast<int>(target.speed)) *
+                           (volley - target_side.scatter_volley);
+  return unit.range >= distance;
+}
+
+inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, const BattleSide& target_side,
+                           int range, int volley) {
+  return PassesFireTest(unit, target, Foes(target_side), range, volley);
+}
+
+// One shot: hits with the unit's hit chance for a random damage + 1 - armour,
+// no more than the target has left. Returns the damage dealt.
+inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
+  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
+  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
+  if (damage <= 0) return 0;
+  if (damage > target.hit_points) damage = target.hit_points;
+  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+  return damage;
+}
+
 // Takes the units without hit points out of the side; enemy targets follow
 // the new places. Returns how many left. `trace_side` 0 means no trace.
 int RemoveLostUnits(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace);

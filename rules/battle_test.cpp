@@ -291,6 +291,17 @@ TEST(BattleTest, LossesAreRemovedAndTargetsFollow) {
   EXPECT_EQ(b.units[1].target, 3);
 }
 
+// How many numbers `rng` has drawn since it was `fresh` (same seed), up to 8.
+int DrawsTaken(Rng& rng, Rng fresh) {
+  uint64_t next = rng.Below(1u << 31);
+  for (int k = 0; k <= 8; ++k) {
+    Rng probe = fresh;
+    for (int j = 0; j < k; ++j) probe.Below(2);
+    if (probe.Below(1u << 31) == next) return k;
+  }
+  return -1;
+}
+
 // The choice shared by battles and assaults: a living target is kept; a
 // wreck of this volley is shot at again only as often as the caller asks.
 TEST(BattleTest, TargetChoiceKeepsLivingTargetsAndRefiresAtWrecksAsAsked) {
@@ -320,6 +331,157 @@ TEST(BattleTest, TargetChoiceKeepsLivingTargetsAndRefiresAtWrecksAsAsked) {
     EXPECT_GE(kept_wreck, c.min_kept) << c.wreck_refire;
     EXPECT_LE(kept_wreck, c.max_kept) << c.wreck_refire;
   }
+  // The fleet battle's choice shoots again at a wreck with 85 percent.
+  int kept_wreck = 0;
+  for (uint64_t seed = 1; seed <= 4000; ++seed) {
+    Rng rng(seed);
+    BattleSide own = SideOf(Ships(0, 0, 1), 1, 6);
+    BattleSide enemy = SideOf(Ships(0, 0, 3), 2, 6);
+    own.units[0].target = 2;
+    enemy.units[1].hit_points = 0;
+    kept_wreck += ChooseTarget(own, 0, enemy, rng) == 2 && DrawsTaken(rng, Rng(seed)) == 1;
+  }
+  EXPECT_NEAR(kept_wreck, 3400, 80);
+}
+
+// A shot hits with the shooter's chance (one draw; a hit draws the damage
+// too) for 1..max damage less the target's armour, never more than the
+// target has left; an unarmed unit neither draws nor deals damage.
+TEST(BattleTest, ShotHitsWithItsChanceForDamageLessArmour) {
+  struct Case {
+    int shooter, target, target_hit_points;
+    int min_damage, max_damage;  // of a hit
+    double hit_chance;           // percent
+  } cases[] = {
+      {kUnitDestroyer, kUnitDestroyer, 3, 1, 3, 55},  // 1..4, but only 3 hit points
+      {kUnitDestroyer, kUnitBattleship, 27, 0, 2, 55},  // armour 2 stops a 1 or 2
+      {kUnitBattleship, kUnitStarbase, 60, 0, 33, 45},
+      {kUnitCruiser, kUnitCruiser, 9, 0, 9, 50},  // armour 1: 0..11, no more than 9
+      {kUnitStarbase, kUnitCruiser, 2, 0, 2, 60},
+      {kUnitScout, kUnitDestroyer, 3, 0, 0, 0},
+  };
+  constexpr int kShots = 4000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shooter) + " at " + std::to_string(c.target));
+    const BattleUnit shooter = MakeBattleUnit(c.shooter, 1);
+    int hits = 0, lowest = 1000, highest = -1;
+    for (int n = 0; n < kShots; ++n) {
+      BattleUnit target = MakeBattleUnit(c.target, 2);
+      target.hit_points = static_cast<uint16_t>(c.target_hit_points);
+      Rng rng(n + 1);
+      const Rng fresh = rng;
+      int dealt = Shoot(shooter, target, rng);
+      EXPECT_EQ(target.hit_points, c.target_hit_points - dealt);
+      int draws = DrawsTaken(rng, fresh);
+      if (shooter.max_damage == 0) {
+        EXPECT_EQ(draws, 0);
+        EXPECT_EQ(dealt, 0);
+        continue;
+      }
+      ASSERT_TRUE(draws == 1 || draws == 2) << draws;
+      if (draws == 1) {
+        EXPECT_EQ(dealt, 0);  // a miss
+        continue;
+      }
+      ++hits;
+      lowest = std::min(lowest, dealt);
+      highest = std::max(highest, dealt);
+    }
+    if (c.hit_chance == 0) continue;
+    EXPECT_NEAR(100.0 * hits / kShots, c.hit_chance, 3);
+    EXPECT_EQ(lowest, c.min_damage);
+    EXPECT_EQ(highest, c.max_damage);
+  }
+}
+
+// A new target is drawn among the enemy's warships while they are worth
+// chasing: always for a unit at a warship's place, for the others unless the
+// enemy breaks off; without warships among all its units.
+TEST(BattleTest, FreshTargetsAreDrawnAmongTheWarshipsWhileWorthChasing) {
+  struct Case {
+    int warships, scouts;
+    bool enemy_breaks_off;
+    int place, choices;
+  } cases[] = {
+      {3, 4, false, 1, 3}, {3, 4, false, 7, 3}, {3, 4, true, 3, 3},
+      {3, 4, true, 4, 7},  {0, 4, false, 1, 4}, {0, 4, true, 1, 4},
+  };
+  for (const Case& c : cases) {
+    BattleSide enemy = SideOf(Ships(0, 0, c.warships, c.scouts), 2, 6);
+    enemy.flee = c.enemy_breaks_off;
+    EXPECT_EQ(FreshTargetPlaces(Foes(enemy), c.place), c.choices)
+        << c.warships << " " << c.scouts << " " << c.enemy_breaks_off << " " << c.place;
+    // The draws of the choice fall on those places only, and on each of them.
+    BattleSide own = SideOf(Ships(0, 0, 8), 1, 6);
+    std::vector<int> drawn(enemy.units.size() + 1);
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+      Rng rng(seed);
+      own.units[c.place - 1].target = 0;
+      own.common_target = 0;
+      int t = ChooseTarget(own, c.place - 1, enemy, rng);
+      ASSERT_GE(t, 1);
+      ASSERT_LE(t, c.choices);
+      EXPECT_EQ(own.common_target, t);
+      ++drawn[t];
+    }
+    for (int t = 1; t <= c.choices; ++t) EXPECT_GT(drawn[t], 0) << t;
+  }
+}
+
+// Without a target of its own, a unit takes its side's common target with
+// 30 percent while that lives; one that can finish the target alone leaves
+// it to the others.
+TEST(BattleTest, CommonTargetIsTakenWithThirtyPercentAndLeftWhenItCanBeFinished) {
+  struct Case {
+    int shooter;
+    int common_hit_points;
+    bool common_left;  // whether the side's common target is cleared once taken
+  } cases[] = {
+      {kUnitDestroyer, 3, true},    // 4 damage finishes 3 hit points
+      {kUnitDestroyer, 4, true},
+      {kUnitDestroyer, 5, false},
+      {kUnitBattleship, 27, true},  // 36 damage
+      {kUnitCruiser, 13, false},
+  };
+  for (const Case& c : cases) {
+    int taken = 0;
+    for (uint64_t seed = 1; seed <= 4000; ++seed) {
+      Rng rng(seed);
+      BattleSide own = SideOf(Ships(0, 0, 0), 1, 6);
+      own.units.push_back(MakeBattleUnit(c.shooter, 1));
+      BattleSide enemy = SideOf(Ships(0, 4, 0), 2, 6);
+      enemy.units[2].hit_points = static_cast<uint16_t>(c.common_hit_points);
+      own.common_target = 3;
+      int t = ChooseTarget(own, 0, enemy, rng);
+      EXPECT_EQ(own.units[0].target, t);
+      if (DrawsTaken(rng, Rng(seed)) == 2) {
+        EXPECT_EQ(own.common_target, t);  // the 30 percent failed: a fresh draw
+        continue;
+      }
+      ++taken;
+      EXPECT_EQ(t, 3);
+      EXPECT_EQ(own.common_target, c.common_left ? 0 : 3);
+    }
+    EXPECT_NEAR(taken, 1200, 80) << c.shooter;
+  }
+  // A wreck as the common target is never taken.
+  for (uint64_t seed = 1; seed <= 100; ++seed) {
+    Rng rng(seed);
+    BattleSide own = SideOf(Ships(0, 0, 1), 1, 6);
+    BattleSide enemy = SideOf(Ships(0, 0, 1), 2, 6);
+    enemy.units[0].hit_points = 0;
+    own.common_target = 1;
+    EXPECT_EQ(ChooseTarget(own, 0, enemy, rng), 1);  // the only place, drawn afresh
+    EXPECT_EQ(own.common_target, 1);
+    EXPECT_EQ(DrawsTaken(rng, Rng(seed)), 1);  // the 30 percent test; a single place needs no draw
+  }
+  // Against no units there is no target.
+  Rng rng(1);
+  BattleSide own = SideOf(Ships(0, 0, 1), 1, 6);
+  own.units[0].target = 2;
+  BattleSide none;
+  EXPECT_EQ(ChooseTarget(own, 0, none, rng), 0);
+  EXPECT_EQ(own.units[0].target, 0);
 }
 
 TEST(BattleTest, SurprisedAttackerThatBreaksOffFightsNoBattle) {

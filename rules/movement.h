@@ -24,7 +24,8 @@ double Distance(const SpacePoint& a, const SpacePoint& b);
 // std::floor, bit for bit. Positions in play are positive and small, where
 // dropping the fraction is exact and much cheaper than the library call.
 inline double MapFloor(double v) {
-  if (v > 0 && v < 4503599627370496.0) return static_cast<double>(static_cast<int64_t>(v));
+  if (v > 0 && v < 4503599627370496.0) [[likely]]
+    return static_cast<double>(static_cast<int64_t>(v));
   return std::floor(v);
 }
 

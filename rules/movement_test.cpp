@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "gamedb/real48.h"
 #include "rules/test_game.h"
 #include "rules/visibility.h"
 
@@ -15,6 +17,8 @@ namespace va {
 namespace {
 
 using test::TestGame;
+
+constexpr int kIpbmSpeed = 7;  // a missile's speed, sectors a year
 
 // Bit for bit the library's floor: the sign of zero, whole numbers, the
 // last value below one, values beyond 2^52 and those that are no number.
@@ -186,6 +190,73 @@ TEST(MovementTest, StoredPositionsStayInsideTheirSector) {
       MoveObject(t.ctx, t.FleetEntry(k));
       check_stored(f, "trip " + std::to_string(trip) + " week " + std::to_string(week));
       if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// A unit's week is the step StepToward takes from where its record stands,
+// stored as the record keeps it, bit for bit: from open space (depth +0 and
+// -0), from inside a system, from its target's sector and from others, from
+// fractions just below a whole sector and from the target point itself;
+// fleets and missiles alike. Its work entry ends up at the stored place.
+TEST(MovementTest, UnitStepIsStepTowardStored) {
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const double fractions[] = {0.5, 0.0, 0.25, std::nextafter(1.0, 0.0), 1.0 - std::ldexp(1.0, -40), 0.999};
+  const double depths[] = {0.0, -0.0, 1.0, 0.5, 0.3, 0.75};
+  Rng rng(20261227);
+  for (int unit = 0; unit < 400; ++unit) {
+    TestGame t;
+    const bool missile = unit % 3 == 2;
+    const int x = 2 + static_cast<int>(rng.Below(6)), y = 2 + static_cast<int>(rng.Below(6));
+    const int tx = rng.Below(4) == 0 ? x : 1 + static_cast<int>(rng.Below(9));
+    const int ty = rng.Below(4) == 0 ? y : 1 + static_cast<int>(rng.Below(9));
+    int k, entry;
+    if (missile) {
+      k = t.AddIpbm(1, 1, x, y, tx, ty);
+      entry = 0;
+    } else {
+      k = t.AddFleet(1, 1, x, y, 0.0);
+      entry = -1;
+    }
+    auto position = [&]() -> std::tuple<uint8_t&, uint8_t&, double&, double&, double&> {
+      if (missile) {
+        IpbmRecord& m = t.game.ipbms[k - 1];
+        return {m.x, m.y, m.frac_x, m.frac_y, m.z};
+      }
+      FleetRecord& f = t.game.fleets[k - 1];
+      return {f.x, f.y, f.frac_x, f.frac_y, f.z};
+    };
+    auto [rx, ry, frac_x, frac_y, z] = position();
+    frac_x = rng.Below(2) ? fractions[rng.Below(6)] : rng.Fraction();
+    frac_y = rng.Below(2) ? fractions[rng.Below(6)] : rng.Fraction();
+    z = rng.Below(3) ? depths[rng.Below(6)] : rng.Fraction();
+    const int tz = static_cast<int>(rng.Below(3));
+    int speed = kIpbmSpeed;
+    if (missile) {
+      t.game.ipbms[k - 1].target_z = static_cast<uint8_t>(tz);
+    } else {
+      FleetRecord& f = t.game.fleets[k - 1];
+      f.target_x = static_cast<uint8_t>(tx);
+      f.target_y = static_cast<uint8_t>(ty);
+      f.target_z = static_cast<uint8_t>(tz);
+      speed = f.speed = static_cast<uint8_t>(1 + rng.Below(12));
+    }
+    t.Ready();
+    if (!missile) entry = t.FleetEntry(k);
+    const SpacePoint target{tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))};
+    for (int week = 1; week <= 12; ++week) {
+      const SpacePoint from{rx + frac_x, ry + frac_y, z};
+      const SpacePoint to = StepToward(from, target, speed);
+      MoveObject(t.ctx, entry);
+      const double fx = std::floor(to.x), fy = std::floor(to.y);
+      const std::string what = "unit " + std::to_string(unit) + ", week " + std::to_string(week);
+      ASSERT_EQ(rx, static_cast<int>(fx)) << what;
+      ASSERT_EQ(ry, static_cast<int>(fy)) << what;
+      ASSERT_TRUE(same(frac_x, StorableFraction(to.x - fx))) << what;
+      ASSERT_TRUE(same(frac_y, StorableFraction(to.y - fy))) << what;
+      ASSERT_TRUE(same(z, to.z)) << what;
+      const WorkEntry& w = t.game.work[entry];
+      ASSERT_TRUE(w.x == rx && w.y == ry && w.in_system == InSystem(z)) << what;
     }
   }
 }

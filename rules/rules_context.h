@@ -77,7 +77,7 @@ class SeenMarks {
   // A record for an object that joins the work list; returns its number.
   int Add();
   // Puts what changed since the last flush into the work file (the weekly
-  // loop calls it at the end of every week).
+  // loop calls it at the end of every year).
   virtual void Flush() {}
 
  protected:

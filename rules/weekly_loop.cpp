@@ -109,8 +109,11 @@ void RunWeeks(RulesContext& ctx) {
       PrefetchPlace(game, i + 1, i + 2);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
-    ctx.seen.Flush();
   }
+  // Nothing reads the work file during the run (the marks are read from
+  // memory, and a killed run is restored from the backups), so a year's
+  // marks go out in one flush rather than 52.
+  ctx.seen.Flush();
   ctx.console.ClearWindow();
 }
 
