@@ -40,22 +40,19 @@ void BecomeRogue(EmpireRecord& e, bool clear_enemies) {
 
 // Tax rate, commissioning, builds, merging and fleet orders: what a rogue
 // with worlds and an autopilot empire share.
-void RunEmpireEconomyAndFleets(RulesContext& ctx, int empire, bool rogue) {
+void RunEmpireEconomyAndFleets(RulesContext& ctx, const OwnerLists& lists, int empire, bool rogue) {
   GameState& game = ctx.game;
   EmpireRecord& e = game.Empire(empire);
   e.tax_rate = static_cast<uint8_t>(ComputerTaxRate(game, empire));
   uint8_t roe = rogue ? kRogueNewFleetRoe : kAutopilotNewFleetRoe;
-  for (int n = 1; n <= game.PlanetCount(); ++n)
-    if (game.Planet(n).owner == empire) CommissionStardock(ctx, n, roe);
-  for (int n = 1; n <= game.PlanetCount(); ++n) {
-    const PlanetRecord& p = game.Planet(n);
-    if (p.owner != empire) continue;
+  for (int n : lists.worlds().Of(empire)) CommissionStardock(ctx, n, roe);
+  for (int n : lists.worlds().Of(empire)) {
     // The player's own build orders stand.
-    if (!rogue && HasBuildOrders(p)) continue;
+    if (!rogue && HasBuildOrders(game.Planet(n))) continue;
     OrderComputerBuilds(ctx, n);
   }
   MergeFleetsAtWorlds(ctx, empire, rogue);
-  GiveComputerFleetOrders(ctx, empire, rogue);
+  GiveComputerFleetOrders(ctx, lists, empire, rogue);
 }
 
 }  // namespace
@@ -93,6 +90,7 @@ void ComputerEmpireOrders(RulesContext& ctx) {
   SettleCivilDisorder(ctx, false);
   SwitchOnAutopilot(ctx);
   bool rogue_line = false, autopilot_line = false;
+  const OwnerLists lists(game);
   for (int k = 1; k <= game.EmpireCount(); ++k) {
     const EmpireRecord& e = game.Empire(k);
     if (e.ownership == kRogue) {
@@ -100,18 +98,18 @@ void ComputerEmpireOrders(RulesContext& ctx) {
         ctx.console.Line("Assigning fleet orders and build commands for computer controlled empires...");
         rogue_line = true;
       }
-      if (WorldsOwned(game, k) == 0) {
-        SendRoamingPatrols(ctx, k);
+      if (lists.worlds().Of(k).empty()) {
+        SendRoamingPatrols(ctx, lists, k);
         continue;
       }
-      RunEmpireEconomyAndFleets(ctx, k, true);
-      GiveRogueBaseOrders(ctx, k);
+      RunEmpireEconomyAndFleets(ctx, lists, k, true);
+      GiveRogueBaseOrders(ctx, lists, k);
     } else if (e.ownership == kPlayer && e.autopilot) {
       if (!autopilot_line) {
         ctx.console.Line("Auto-piloting fleet orders and build commands for inactive players...");
         autopilot_line = true;
       }
-      RunEmpireEconomyAndFleets(ctx, k, false);
+      RunEmpireEconomyAndFleets(ctx, lists, k, false);
     }
   }
 }

@@ -7,6 +7,8 @@
 
 #include "gamedb/vocabulary.h"
 #include "rules/commissioning.h"
+#include "rules/computer_fleet_orders.h"
+#include "rules/friendly_world.h"
 #include "rules/test_game.h"
 
 namespace va {
@@ -563,6 +565,91 @@ TEST(CommissioningTest, DamagedStockCountsNearTwoToThe31stAreBounded) {
     for (int t : {kBattleship, kCruiser, kDestroyer}) EXPECT_EQ(p.stardock[t], 0);
     EXPECT_GE(p.stardock[kStarbase], 0);
     EXPECT_TRUE(g.ChainsIntact());
+  }
+}
+
+// The search over an owner's listed worlds finds what the search over every
+// world finds: nearest, nearest outside the fleet's own system, best for
+// production, equal scores, and owners with one world or none.
+TEST(ComputerOrderListsTest, ListedWorldsGiveTheWorldTheWholeSearchGives) {
+  TestGame g(5);
+  // Worlds of owners 0..4 spread over a 20 x 20 map, some at equal distance
+  // from the fleets below, productions from 1 to 90.
+  uint32_t r = 12345;
+  auto next = [&r](uint32_t n) {
+    r = r * 1103515245u + 12345u;
+    return (r >> 16) % n;
+  };
+  g.AddPlanet(5, 5, 1);
+  g.AddPlanet(9, 5, 1);  // as far from (7,5) as (5,5): world order decides
+  g.AddPlanet(7, 5, 1);
+  g.AddPlanet(12, 12, 3);  // empire 3's only world
+  for (int i = 0; i < 60; ++i) {
+    int x = 1 + static_cast<int>(next(20)), y = 1 + static_cast<int>(next(20));
+    if (g.game.PlanetAt(x, y) != 0) continue;
+    int owner = static_cast<int>(next(5));
+    if (owner == 3) owner = 2;
+    g.AddPlanet(x, y, owner, 100, 1 + static_cast<double>(next(90)));
+  }
+  const WorldsByOwner worlds(g.game);
+  struct Probe {
+    int owner, x, y;
+    double z;
+  };
+  const Probe probes[] = {{1, 7, 5, 1.0}, {1, 7, 5, 0.0}, {1, 5, 5, 1.0}, {1, 5, 5, 0.2}, {2, 1, 1, 0.0},
+                          {2, 20, 20, 1.0}, {3, 12, 12, 1.0}, {3, 1, 20, 0.0}, {4, 10, 10, 0.5}, {0, 3, 3, 0.0}};
+  for (const Probe& p : probes) {
+    FleetRecord f = NewFleetInSystem(p.owner, static_cast<uint8_t>(p.x), static_cast<uint8_t>(p.y));
+    f.z = p.z;
+    for (int mode : {kNearestWorld, kSeekHomeWorld, kBestWorldForProduction}) {
+      SCOPED_TRACE(std::to_string(p.owner) + " at " + std::to_string(p.x) + "," + std::to_string(p.y) + " mode " +
+                   std::to_string(mode));
+      FriendlyWorld whole = FindFriendlyWorld(g.ctx, f, mode);
+      FriendlyWorld listed = FindFriendlyWorld(g.ctx, f, mode, worlds);
+      EXPECT_EQ(listed.found, whole.found);
+      EXPECT_EQ(listed.planet, whole.planet);
+      EXPECT_EQ(listed.x, whole.x);
+      EXPECT_EQ(listed.y, whole.y);
+    }
+  }
+  // The cases whose answer is known.
+  FleetRecord f = NewFleetInSystem(1, 7, 5);
+  EXPECT_EQ(FindFriendlyWorld(g.ctx, f, kNearestWorld, worlds).planet, 3);
+  EXPECT_EQ(FindFriendlyWorld(g.ctx, f, kSeekHomeWorld, worlds).planet, 1);
+  f = NewFleetInSystem(3, 12, 12);
+  EXPECT_FALSE(FindFriendlyWorld(g.ctx, f, kSeekHomeWorld, worlds).found);
+  EXPECT_EQ(FindFriendlyWorld(g.ctx, f, kNearestWorld, worlds).planet, 4);
+}
+
+// The listed fleets and bases of an owner are the live ones a search of the
+// whole work list finds, in its order, after units were added and lost.
+TEST(ComputerOrderListsTest, ListedUnitsAreTheLiveOnesOfTheWholeList) {
+  TestGame g(3);
+  for (int id = 1; id <= 6; ++id) {
+    g.AddFleet(1 + id % 3, id, id, 2, 0.0);
+    g.AddBase(1 + (id + 1) % 3, id, id, 4, 1.0);
+  }
+  g.Ready();
+  const OwnerLists lists(g.game);
+  // Lost after the lists were made, and new ones (as commissioning adds
+  // them) of every owner.
+  g.game.KillWorkEntry(g.FleetEntry(2));
+  g.game.KillWorkEntry(g.BaseEntry(4));
+  for (int id = 7; id <= 9; ++id) {
+    g.AddFleet(1 + id % 3, id, id, 6, 1.0);
+    g.AddBase(1 + id % 3, id, id, 8, 1.0);
+  }
+  g.game.KillWorkEntry(g.FleetEntry(8));
+  for (WorkKind kind : {WorkKind::kFleet, WorkKind::kStarbase}) {
+    for (int owner = 0; owner <= 4; ++owner) {
+      std::vector<int> expected;
+      for (int i = 0; i < static_cast<int>(g.game.work.size()); ++i) {
+        const WorkEntry& w = g.game.work[i];
+        if (w.alive && w.kind == kind && w.owner == owner) expected.push_back(i);
+      }
+      EXPECT_EQ(kind == WorkKind::kFleet ? lists.LiveFleets(g.game, owner) : lists.LiveBases(g.game, owner), expected)
+          << "owner " << owner;
+    }
   }
 }
 

@@ -37,15 +37,6 @@ bool MayBeAbsorbed(const FleetRecord& f, bool rogue) {
   return rogue || ((f.mission == 0 || f.mission == 5) && f.speed == 0);
 }
 
-std::vector<int> LiveFleetsOf(const GameState& game, int empire) {
-  std::vector<int> out;
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
-    const WorkEntry& w = game.work[i];
-    if (w.alive && w.kind == WorkKind::kFleet && w.owner == empire) out.push_back(i);
-  }
-  return out;
-}
-
 void Hold(FleetRecord& f) {
   f.mission = 0;
   f.speed = 0;
@@ -71,34 +62,25 @@ void TakeOverUnescortedBase(GameState& game, FleetRecord& f) {
   }
 }
 
-// The live starbases of an empire, found once for all its fleets' orders
-// (giving orders neither adds nor removes a base).
-std::vector<int> LiveBasesOf(const GameState& game, int empire) {
-  std::vector<int> out;
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
-    const WorkEntry& w = game.work[i];
-    if (w.alive && w.kind == WorkKind::kStarbase && w.owner == empire) out.push_back(i);
-  }
-  return out;
-}
-
 // A guard given new orders lets go of its base, so that the base is free
 // for whichever fleet guards the world next (this one included). `bases`
 // holds the live bases of `empire`.
-void ReleaseGuardedBase(GameState& game, const FleetRecord& f, int empire, const std::vector<int>& bases) {
+void ReleaseGuardedBase(GameState& game, const OwnerLists& lists, const FleetRecord& f, int empire,
+                        const std::vector<int>& bases) {
   if (f.mission != 4) return;
   // A record that names another owner is its owner's business.
-  const std::vector<int> others = f.owner == empire ? std::vector<int>{} : LiveBasesOf(game, f.owner);
+  const std::vector<int> others = f.owner == empire ? std::vector<int>{} : lists.LiveBases(game, f.owner);
   for (int i : f.owner == empire ? bases : others) {
     StarbaseRecord& base = game.BaseOf(game.work[i]);
     if (base.escort_fleet_id == f.fleet_id) base.escort_fleet_id = 0;
   }
 }
 
-void OrderFleet(RulesContext& ctx, FleetRecord& f, bool rogue, int empire, const std::vector<int>& bases) {
-  FriendlyWorld world = FindFriendlyWorld(ctx, f, kBestWorldForProduction);
+void OrderFleet(RulesContext& ctx, const OwnerLists& lists, FleetRecord& f, bool rogue, int empire,
+                const std::vector<int>& bases) {
+  FriendlyWorld world = FindFriendlyWorld(ctx, f, kBestWorldForProduction, lists.worlds());
   bool there = world.found && f.x == world.x && f.y == world.y && InSystem(f.z);
-  if (!world.found || !there || f.HasWarships()) ReleaseGuardedBase(ctx.game, f, empire, bases);
+  if (!world.found || !there || f.HasWarships()) ReleaseGuardedBase(ctx.game, lists, f, empire, bases);
   if (!world.found) {
     Hold(f);
     return;
@@ -132,6 +114,26 @@ void OrderFleet(RulesContext& ctx, FleetRecord& f, bool rogue, int empire, const
 
 }  // namespace
 
+OwnerLists::OwnerLists(const GameState& game) : worlds_(game) {
+  listed_ = game.work.size();
+  for (size_t i = 0; i < listed_; ++i) {
+    const WorkEntry& w = game.work[i];
+    if (w.kind == WorkKind::kFleet || w.kind == WorkKind::kStarbase) units_[w.owner].push_back(static_cast<int>(i));
+  }
+}
+
+std::vector<int> OwnerLists::Live(const GameState& game, int owner, WorkKind kind) const {
+  std::vector<int> out;
+  auto take = [&](size_t i) {
+    const WorkEntry& w = game.work[i];
+    if (w.alive && w.kind == kind && w.owner == owner) out.push_back(static_cast<int>(i));
+  };
+  if (owner >= 0 && owner < static_cast<int>(units_.size()))
+    for (int i : units_[owner]) take(static_cast<size_t>(i));
+  for (size_t i = listed_; i < game.work.size(); ++i) take(i);
+  return out;
+}
+
 void MergeFleetsAtWorlds(RulesContext& ctx, int empire, bool rogue) {
   GameState& game = ctx.game;
   for (const PlanetRecord& p : game.planets) {
@@ -152,26 +154,25 @@ void MergeFleetsAtWorlds(RulesContext& ctx, int empire, bool rogue) {
   }
 }
 
-void GiveComputerFleetOrders(RulesContext& ctx, int empire, bool rogue) {
+void GiveComputerFleetOrders(RulesContext& ctx, const OwnerLists& lists, int empire, bool rogue) {
   GameState& game = ctx.game;
-  const std::vector<int> bases = LiveBasesOf(game, empire);
-  for (int i : LiveFleetsOf(game, empire)) {
+  const std::vector<int> bases = lists.LiveBases(game, empire);
+  for (int i : lists.LiveFleets(game, empire)) {
     FleetRecord& f = game.FleetOf(game.work[i]);
-    if (rogue || f.mission == 0) OrderFleet(ctx, f, rogue, empire, bases);
+    if (rogue || f.mission == 0) OrderFleet(ctx, lists, f, rogue, empire, bases);
   }
 }
 
-void GiveRogueBaseOrders(RulesContext& ctx, int empire) {
+void GiveRogueBaseOrders(RulesContext& ctx, const OwnerLists& lists, int empire) {
   GameState& game = ctx.game;
-  for (const WorkEntry& w : game.work) {
-    if (!w.alive || w.kind != WorkKind::kStarbase || w.owner != empire) continue;
-    StarbaseRecord& base = game.BaseOf(w);
+  for (int i : lists.LiveBases(game, empire)) {
+    StarbaseRecord& base = game.BaseOf(game.work[i]);
     FleetRecord probe;
     probe.owner = base.owner;
     probe.x = base.x;
     probe.y = base.y;
     probe.z = base.z;
-    FriendlyWorld world = FindFriendlyWorld(ctx, probe, kBestWorldForProduction);
+    FriendlyWorld world = FindFriendlyWorld(ctx, probe, kBestWorldForProduction, lists.worlds());
     if (!world.found) continue;
     base.target_x = static_cast<uint8_t>(world.x);
     base.target_y = static_cast<uint8_t>(world.y);
@@ -180,13 +181,13 @@ void GiveRogueBaseOrders(RulesContext& ctx, int empire) {
   }
 }
 
-void SendRoamingPatrols(RulesContext& ctx, int empire) {
+void SendRoamingPatrols(RulesContext& ctx, const OwnerLists& lists, int empire) {
   GameState& game = ctx.game;
   // Drawn on the map of a square game; never fewer than two columns, so a
   // new sector can always be found.
   int span = 9 * static_cast<int>(std::sqrt(static_cast<double>(game.EmpireCount())));
   if (span < 2) span = 2;
-  for (int i : LiveFleetsOf(game, empire)) {
+  for (int i : lists.LiveFleets(game, empire)) {
     FleetRecord& f = game.FleetOf(game.work[i]);
     if (!f.HasWarships()) {
       RemoveFleet(game, i);
@@ -210,10 +211,9 @@ void SendRoamingPatrols(RulesContext& ctx, int empire) {
     f.target_x = static_cast<uint8_t>(tx);
     f.target_y = static_cast<uint8_t>(ty);
   }
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
-    const WorkEntry& w = game.work[i];
-    if (w.alive && w.kind == WorkKind::kStarbase && w.owner == empire) RemoveStarbase(game, i);
-  }
+  // Each base is looked at as the one before it has left play.
+  for (int i : lists.LiveBases(game, empire))
+    if (game.work[i].alive) RemoveStarbase(game, i);
 }
 
 }  // namespace va

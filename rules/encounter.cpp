@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "rules/battle.h"
 #include "rules/battle_report.h"
@@ -65,11 +66,11 @@ int EncounterStrength(const FleetRecord& f) {
 int StarbaseEncounterStrength(RulesContext& ctx, int base_entry) {
   int escort = FindEscortEntry(ctx.game, base_entry);
   if (escort < 0) return 30;
-  return EncounterStrength(ctx.game.FleetOf(ctx.game.work[escort]));
+  return EncounterStrength(std::as_const(ctx.game).FleetOf(ctx.game.work[escort]));
 }
 
 Interception Intercept(RulesContext& ctx, int mover, int other) {
-  GameState& g = ctx.game;
+  const GameState& g = ctx.game;
   const FleetRecord& m = g.FleetOf(g.work[mover]);
   const FleetRecord& o = g.FleetOf(g.work[other]);
   Interception r;
@@ -157,8 +158,10 @@ bool TurnForSafety(RulesContext& ctx, FleetRecord& f, bool silent, bool leave_wh
 
 EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int level) {
   GameState& g = ctx.game;
-  FleetRecord& m = g.FleetOf(g.work[mover]);
-  const FleetRecord& o = g.FleetOf(g.work[other]);
+  // Both records are read const: most decisions change neither, and taking
+  // one for writing would make its visibility be worked out again.
+  const FleetRecord& m = std::as_const(g).FleetOf(g.work[mover]);
+  const FleetRecord& o = std::as_const(g).FleetOf(g.work[other]);
   Say say{ctx, level >= kDecisionSilent};
   EncounterDecision d;
 
@@ -219,7 +222,7 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
       say(",");
       say.Number(m.target_y);
       say(")");
-      TurnForSafety(ctx, m, level >= kDecisionSilent, true);
+      TurnForSafety(ctx, g.FleetOf(g.work[mover]), level >= kDecisionSilent, true);
       return d;
     }
   }
@@ -265,7 +268,7 @@ EncounterDecision DecideAboutFleet(RulesContext& ctx, int mover, int other, int 
 
 EncounterDecision DecideAboutStarbase(RulesContext& ctx, int mover, int base_entry, int level) {
   GameState& g = ctx.game;
-  FleetRecord& m = g.FleetOf(g.work[mover]);
+  const FleetRecord& m = std::as_const(g).FleetOf(g.work[mover]);
   const WorkEntry& b = g.work[base_entry];
   Say say{ctx, level >= kDecisionSilent};
   EncounterDecision d;
@@ -287,10 +290,11 @@ EncounterDecision DecideAboutStarbase(RulesContext& ctx, int mover, int base_ent
     say(",");
     say.Number(m.y);
     say(")");
-    if (!TurnForSafety(ctx, m, level >= kDecisionSilent, false)) {
+    FleetRecord& turning = g.FleetOf(g.work[mover]);
+    if (!TurnForSafety(ctx, turning, level >= kDecisionSilent, false)) {
       say(".");
-      m.mission = 0;
-      m.speed = 0;
+      turning.mission = 0;
+      turning.speed = 0;
     }
     return d;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rules/test_game.h"
 
 namespace va {
@@ -24,6 +26,7 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
+    {"neutral fleet passing by", 0, -1, 1, 6, 1, "Ignoring alien fleet...", 1, false},
     {"guard against a bombardment of its named world", 0, 1, 5, 10, 6,
      "The alien fleet seems to be preparing to bombard our planet \"World1\". Accelerating to intercept alien fleet...",
      5, true},
@@ -59,7 +62,15 @@ struct Outcome {
   std::string text;
   EncounterDecision decision;
   FleetRecord mover;
+  bool mover_changed = false;
+  // The fleets' kept visibilities after the decision: the markers set
+  // before it unless the record was taken for change (NaN then).
+  double mover_kept = 0;
+  double other_kept = 0;
 };
+
+constexpr double kMoverMarker = -1.0;
+constexpr double kOtherMarker = -2.0;
 
 enum class Listener { kPlayer, kNoReports, kSilent };
 
@@ -75,8 +86,9 @@ Outcome Decide(const Scene& s, Listener who) {
   mf.target_z = 1;
   mf.speed = 3;
   int other;
+  int o = 0;
   if (s.other_mission >= 0) {
-    int o = t.AddFleet(2, 1, 5, 5, 1.0, 0);
+    o = t.AddFleet(2, 1, 5, 5, 1.0, 0);
     FleetRecord& of = t.Fleet(o);
     of.battleships = 2;  // slower than the destroyers: the interception needs no draw
     of.max_speed = MaxSpeed(of);
@@ -87,13 +99,20 @@ Outcome Decide(const Scene& s, Listener who) {
     other = t.BaseEntry(t.AddBase(2, 1, 5, 5, 1.0));
   }
   t.Ready();
+  const auto before = t.game.Fleet(m).Encode();
+  t.game.KeepVisibility(m, kMoverMarker);
+  if (o) t.game.KeepVisibility(o, kOtherMarker);
   int level = who == Listener::kSilent ? kDecisionSilent : kDecisionReported;
   t.ctx.StartReport(1);
   Outcome out;
   out.decision = s.other_mission >= 0 ? DecideAboutFleet(t.ctx, t.FleetEntry(m), other, level)
                                       : DecideAboutStarbase(t.ctx, t.FleetEntry(m), other, level);
   out.text = t.ctx.report.paragraph();
-  out.mover = t.Fleet(m);
+  const GameState& g = t.game;
+  out.mover = g.Fleet(m);
+  out.mover_changed = out.mover.Encode() != before;
+  out.mover_kept = g.KeptVisibility(m);
+  out.other_kept = o ? g.KeptVisibility(o) : kOtherMarker;
   return out;
 }
 
@@ -111,6 +130,13 @@ TEST(EncounterTest, DecisionTextsAndOrdersWhetherReportedOrNot) {
       EXPECT_EQ(after.target_x, s.own_world_x);
       EXPECT_EQ(after.target_y, s.own_world_x);
     }
+    // Only a decision that changes the mover's orders takes its record for
+    // change; the other fleet's is only read.
+    if (reported.mover_changed)
+      EXPECT_TRUE(std::isnan(reported.mover_kept));
+    else
+      EXPECT_EQ(reported.mover_kept, kMoverMarker);
+    EXPECT_EQ(reported.other_kept, kOtherMarker);
     for (Listener who : {Listener::kNoReports, Listener::kSilent}) {
       Outcome quiet = Decide(s, who);
       EXPECT_EQ(quiet.text, "");

@@ -13,24 +13,24 @@ bool EscortIndex::StillGuards(const GameState& game, int entry, int owner, int b
   return f.mission == 4 && f.target_id == base_id;
 }
 
-std::vector<int>* EscortIndex::List(int owner, int base_id, bool create) {
+std::vector<int>* EscortIndex::FindOther(int owner, int base_id) {
+  auto it = other_slots_.find(Key(owner, base_id));
+  return it == other_slots_.end() || it->second == 0 ? nullptr : &lists_[it->second - 1];
+}
+
+std::vector<int>& EscortIndex::Make(int owner, int base_id) {
   int* slot;
   if (owner >= 0 && owner < kOwners && base_id >= 0 && base_id < kNumbers) {
     if (slot_.empty()) slot_.assign(kOwners * kNumbers, 0);
     slot = &slot_[owner * kNumbers + base_id];
-  } else if (create) {
-    slot = &other_slots_[Key(owner, base_id)];
   } else {
-    auto it = other_slots_.find(Key(owner, base_id));
-    if (it == other_slots_.end()) return nullptr;
-    slot = &it->second;
+    slot = &other_slots_[Key(owner, base_id)];
   }
   if (*slot == 0) {
-    if (!create) return nullptr;
     lists_.emplace_back();
     *slot = static_cast<int>(lists_.size());
   }
-  return &lists_[*slot - 1];
+  return lists_[*slot - 1];
 }
 
 void EscortIndex::Build(const GameState& game) {
@@ -41,7 +41,7 @@ void EscortIndex::Build(const GameState& game) {
     const WorkEntry& w = game.work[i];
     if (!w.alive || w.kind != WorkKind::kFleet || game.EntryOfFleetRecord(w.record) != i) continue;
     const FleetRecord& f = game.fleets[w.record - 1];
-    if (f.mission == 4) List(w.owner, f.target_id, true)->push_back(i);
+    if (f.mission == 4) Make(w.owner, f.target_id).push_back(i);
   }
 }
 
@@ -51,15 +51,14 @@ void EscortIndex::Note(const GameState& game, int entry) {
   if (w.kind != WorkKind::kFleet || w.record < 1 || w.record > static_cast<int>(game.fleets.size())) return;
   const FleetRecord& f = game.fleets[w.record - 1];
   if (!StillGuards(game, entry, w.owner, f.target_id)) return;
-  std::vector<int>& v = *List(w.owner, f.target_id, true);
+  std::vector<int>& v = Make(w.owner, f.target_id);
   auto pos = std::lower_bound(v.begin(), v.end(), entry);
   if (pos == v.end() || *pos != entry) v.insert(pos, entry);
 }
 
 const std::vector<int>& EscortIndex::Guards(const GameState& game, int owner, int base_id) {
-  static const std::vector<int> kNone;
-  std::vector<int>* list = List(owner, base_id, false);
-  if (list == nullptr) return kNone;
+  std::vector<int>* list = Find(owner, base_id);
+  if (list == nullptr) return none_;
   std::vector<int>& v = *list;
   v.erase(std::remove_if(v.begin(), v.end(), [&](int i) { return !StillGuards(game, i, owner, base_id); }), v.end());
   return v;

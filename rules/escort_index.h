@@ -39,13 +39,24 @@ class EscortIndex {
   static uint32_t Key(int owner, int base_id) {
     return (static_cast<uint32_t>(owner) << 16) | static_cast<uint32_t>(base_id & 0xFFFF);
   }
-  // The list of (owner, base_id), nullptr when none and `create` is false.
-  std::vector<int>* List(int owner, int base_id, bool create);
+  // The list of (owner, base_id), nullptr when none (most bases have no
+  // guard, and every base asks each week).
+  std::vector<int>* Find(int owner, int base_id) {
+    if (owner >= 0 && owner < kOwners && base_id >= 0 && base_id < kNumbers) {
+      const int slot = slot_.empty() ? 0 : slot_[owner * kNumbers + base_id];
+      return slot == 0 ? nullptr : &lists_[slot - 1];
+    }
+    return FindOther(owner, base_id);
+  }
+  std::vector<int>* FindOther(int owner, int base_id);
+  // The list of (owner, base_id), made when there is none.
+  std::vector<int>& Make(int owner, int base_id);
   // A filed entry that still counts as a guard of `base_id`.
   static bool StillGuards(const GameState& game, int entry, int owner, int base_id);
   std::vector<int> slot_;  // 1 + index into lists_, 0 for none
   std::unordered_map<uint32_t, int> other_slots_;
   std::vector<std::vector<int>> lists_;
+  std::vector<int> none_;  // the guards of a base without any
 };
 
 }  // namespace va

@@ -27,26 +27,7 @@ void UnitDirectory::Build(const GameState& game) {
   built_ = true;
 }
 
-int UnitDirectory::Lookup(const std::vector<int>& table, int owner, int number) const {
-  size_t slot = static_cast<size_t>(owner) * kNumbers + number;
-  return slot < table.size() && number < kNumbers ? table[slot] : -1;
-}
-
-int UnitDirectory::Fleet(const GameState& game, int owner, int number) const {
-  if (!built_ || owner > game.EmpireCount() || number >= kNumbers) return game.FindFleetEntry(owner, number, false);
-  return Lookup(fleets_, owner, number);
-}
-
-int UnitDirectory::Base(const GameState& game, int owner, int number) const {
-  if (!built_ || owner > game.EmpireCount() || number >= kNumbers) return game.FindBaseEntry(owner, number, false);
-  return Lookup(bases_, owner, number);
-}
-
 namespace missions {
-
-bool InTargetSector(const FleetRecord& f) { return f.x == f.target_x && f.y == f.target_y; }
-
-bool AtTarget(const FleetRecord& f) { return InTargetSector(f) && f.z == TargetDepth(f.target_z); }
 
 void Hold(FleetRecord& f) {
   f.mission = 0;
@@ -69,38 +50,24 @@ void LeaveSystem(FleetRecord& f) {
   if (f.speed == 0) f.speed = RequiredSpeed(f);
 }
 
-uint8_t& Mark(GameState& game, int planet, int empire) {
-  if (static_cast<int>(game.knowledge.size()) < game.PlanetCount()) game.knowledge.resize(game.PlanetCount());
-  return game.knowledge[planet - 1][empire];
-}
-
-void EndWithoutWorld(RulesContext& ctx, int index, const FleetRecord& f) {
+void ArriveAndAwaitOrders(RulesContext& ctx, int index, const FleetRecord& f) {
   SendFleetReport(ctx, f, "We have arrived at our destination and are awaiting new orders.");
   FleetRecord& m = Writable(ctx, index);
   m.mission = 0;
   m.speed = 0;
 }
 
-void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
-  if (!AtTarget(f)) return;
-  SendFleetReport(ctx, f, "We have arrived at our destination and are awaiting new orders.");
-  FleetRecord& m = Writable(ctx, index);
-  m.speed = 0;
-  m.mission = 0;
-}
+namespace {
 
-void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+// What a mission does on the rare weeks it has something to do lives apart
+// from the tests that find whether it has: the tests run for every fleet
+// every week and stay short.
+
+[[gnu::cold, gnu::noinline]] void Stop(RulesContext& ctx, int index) { Writable(ctx, index).speed = 0; }
+
+// Home world `p` (0: no world in the target sector) is no longer the owner's.
+[[gnu::cold, gnu::noinline]] void SeekAnotherHome(RulesContext& ctx, int index, const FleetRecord& f, int p) {
   GameState& game = ctx.game;
-  int p = game.PlanetAt(f.target_x, f.target_y);
-  if (p != 0 && game.Planet(p).owner == f.owner) {
-    bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
-    if (!arrived) return;
-    SendFleetReport(ctx, f, "We have arrived at our destination and are awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.speed = 0;
-    m.mission = 0;
-    return;
-  }
   // A target sector without a world is named by its system alone.
   auto lost = [&](ReportComposer& r) {
     r.Append("Since we have lost control of ");
@@ -126,20 +93,115 @@ void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   Hold(Writable(ctx, index));
 }
 
-void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f) {
-  if (!f.HasWarships()) {
-    SendFleetReport(ctx, f, "Since we have lost all of our warships in combat, we must abort our mission of ",
-                    "patrolling ", f.target_z >= 1 ? "System(" : "Sector(", Number{f.target_x}, ",",
-                    Number{f.target_y}, "). ", "We are holding position and awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 0;
-    m.speed = 0;
+[[gnu::cold, gnu::noinline]] void AbortPatrol(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we have lost all of our warships in combat, we must abort our mission of ",
+                  "patrolling ", f.target_z >= 1 ? "System(" : "Sector(", Number{f.target_x}, ",", Number{f.target_y},
+                  "). ", "We are holding position and awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void BeginPatrol(RulesContext& ctx, int index, const FleetRecord& f) {
+  Writable(ctx, index).speed = 0;
+  SendFleetReport(ctx, f, "We have arrived at our destination and are beginning our patrolling assignment.");
+}
+
+[[gnu::cold, gnu::noinline]] void AbortGuardingWorld(RulesContext& ctx, int index, const FleetRecord& f) {
+  GameState& game = ctx.game;
+  int p = game.PlanetAt(f.target_x, f.target_y);
+  auto world = [&](ReportComposer& r) {
+    if (p != 0 && game.Planet(p).owner == f.owner) {
+      r.Append("world \"");
+      r.Append(game.Planet(p).name);
+      r.Append("\" in Sector(");
+    } else {
+      r.Append("the world in Sector(");
+    }
+  };
+  SendFleetReport(ctx, f, "Since we have lost all of our warships in combat, we must abort our mission of ",
+                  "guarding/blockading ", world, Number{f.target_x}, ",", Number{f.target_y}, "). ",
+                  "We are holding position and awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void BeginGuardingWorld(RulesContext& ctx, int index, const FleetRecord& f, int p) {
+  Writable(ctx, index).speed = 0;
+  SendFleetReport(ctx, f, "We have arrived at planet \"", ctx.game.Planet(p).name, "\" in Sector(",
+                  Number{f.target_x}, ",", Number{f.target_y}, ") and are beginning our guarding/blockading assignment.");
+}
+
+[[gnu::cold, gnu::noinline]] void AbortJoiningItself(RulesContext& ctx, int index) {
+  FleetRecord& m = Writable(ctx, index);
+  Hold(m);
+  m.target_id = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void AbortJoiningLostFleet(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "In light of the destruction of the ", OrdinalOf{f.target_id}, " Fleet",
+                  ", we are holding our current position in ", PlaceOpenOf{f.x, f.y, f.z},
+                  ") and are awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.speed = 0;
+  m.mission = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void FollowJoinedFleet(RulesContext& ctx, int index, const WorkEntry& te, uint8_t tz) {
+  FleetRecord& m = Writable(ctx, index);
+  m.target_x = te.x;
+  m.target_y = te.y;
+  m.target_z = tz;
+}
+
+// The joiner has caught up with the fleet of work entry `t`.
+[[gnu::cold, gnu::noinline]] void ReachJoinedFleet(RulesContext& ctx, int index, const FleetRecord& f, int t) {
+  GameState& game = ctx.game;
+  const FleetRecord& other = std::as_const(game).FleetOf(game.work[t]);
+  bool mutual = other.mission == 13 && other.target_id == f.fleet_id;
+  if (FitsInOneFleet(f, other)) {
+    SendFleetReport(ctx, f, "We have joined the ", OrdinalOf{other.fleet_id}, " Fleet and are now merging with them.");
+    // The merge also stops the other fleet when it was joining this one.
+    MergeFleets(ctx, t, index);
     return;
   }
-  if (AtTarget(f) && f.speed != 0) {
-    Writable(ctx, index).speed = 0;
-    SendFleetReport(ctx, f, "We have arrived at our destination and are beginning our patrolling assignment.");
+  SendFleetReport(ctx, f, "We have reached the ", OrdinalOf{other.fleet_id}, " Fleet but cannot merge with them. ",
+                  "If we merged, we would have more than 3000 starships in the resulting fleet. ",
+                  "We are thus aborting our mission and are awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+  if (mutual) {
+    FleetRecord& o = game.FleetOf(game.work[t]);
+    o.mission = 0;
+    o.speed = 0;
   }
+}
+
+}  // namespace
+
+void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  if (AtTarget(f)) ArriveAndAwaitOrders(ctx, index, f);
+}
+
+// The commonest mission of all: its test sits in the step itself.
+[[gnu::always_inline]] inline void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  const GameState& game = ctx.game;
+  int p = game.PlanetAt(f.target_x, f.target_y);
+  if (p != 0 && game.planets[p - 1].owner == f.owner) {
+    bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
+    if (arrived) ArriveAndAwaitOrders(ctx, index, f);
+    return;
+  }
+  SeekAnotherHome(ctx, index, f, p);
+}
+
+void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  if (!f.HasWarships())
+    AbortPatrol(ctx, index, f);
+  else if (AtTarget(f) && f.speed != 0)
+    BeginPatrol(ctx, index, f);
 }
 
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
@@ -199,53 +261,28 @@ void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index
 }
 
 void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
-  GameState& game = ctx.game;
-  int p = game.PlanetAt(f.target_x, f.target_y);
   if (!f.HasWarships()) {
-    auto world = [&](ReportComposer& r) {
-      if (p != 0 && game.Planet(p).owner == f.owner) {
-        r.Append("world \"");
-        r.Append(game.Planet(p).name);
-        r.Append("\" in Sector(");
-      } else {
-        r.Append("the world in Sector(");
-      }
-    };
-    SendFleetReport(ctx, f, "Since we have lost all of our warships in combat, we must abort our mission of ",
-                    "guarding/blockading ", world, Number{f.target_x}, ",", Number{f.target_y}, "). ",
-                    "We are holding position and awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 0;
-    m.speed = 0;
+    AbortGuardingWorld(ctx, index, f);
     return;
   }
   if (!AtTarget(f) || f.speed == 0) return;
-  if (p == 0) {
-    EndWithoutWorld(ctx, index, f);
-    return;
-  }
-  Writable(ctx, index).speed = 0;
-  SendFleetReport(ctx, f, "We have arrived at planet \"", game.Planet(p).name, "\" in Sector(", Number{f.target_x},
-                  ",", Number{f.target_y}, ") and are beginning our guarding/blockading assignment.");
+  int p = ctx.game.PlanetAt(f.target_x, f.target_y);
+  if (p == 0)
+    ArriveAndAwaitOrders(ctx, index, f);
+  else
+    BeginGuardingWorld(ctx, index, f, p);
 }
 
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
-  GameState& game = ctx.game;
+  const GameState& game = ctx.game;
   int t = dir.Fleet(game, f.owner, f.target_id);
   if (t == index) {
     // A fleet cannot join itself.
-    FleetRecord& m = Writable(ctx, index);
-    Hold(m);
-    m.target_id = 0;
+    AbortJoiningItself(ctx, index);
     return;
   }
   if (t < 0 || !game.work[t].alive) {
-    SendFleetReport(ctx, f, "In light of the destruction of the ", OrdinalOf{f.target_id}, " Fleet",
-                    ", we are holding our current position in ", PlaceOpenOf{f.x, f.y, f.z},
-                    ") and are awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.speed = 0;
-    m.mission = 0;
+    AbortJoiningLostFleet(ctx, index, f);
     return;
   }
   // The joined fleet's place comes from its work entry, which follows its
@@ -254,47 +291,19 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
   // unless both give up on each other.
   const WorkEntry& te = game.work[t];
   const uint8_t tz = te.in_system ? 1 : 0;
-  if (f.target_x != te.x || f.target_y != te.y || f.target_z != tz) {
-    FleetRecord& m = Writable(ctx, index);
-    m.target_x = te.x;
-    m.target_y = te.y;
-    m.target_z = tz;
-  }
-  if (!(InTargetSector(f) && f.z == f.target_z)) return;
-  const FleetRecord& other = std::as_const(game).FleetOf(te);
-  bool mutual = other.mission == 13 && other.target_id == f.fleet_id;
-  if (FitsInOneFleet(f, other)) {
-    SendFleetReport(ctx, f, "We have joined the ", OrdinalOf{other.fleet_id}, " Fleet and are now merging with them.");
-    // The merge also stops the other fleet when it was joining this one.
-    MergeFleets(ctx, t, index);
-    return;
-  }
-  SendFleetReport(ctx, f, "We have reached the ", OrdinalOf{other.fleet_id}, " Fleet but cannot merge with them. ",
-                  "If we merged, we would have more than 3000 starships in the resulting fleet. ",
-                  "We are thus aborting our mission and are awaiting new orders.");
-  FleetRecord& m = Writable(ctx, index);
-  m.mission = 0;
-  m.speed = 0;
-  if (mutual) {
-    FleetRecord& o = game.FleetOf(game.work[t]);
-    o.mission = 0;
-    o.speed = 0;
-  }
+  if (f.target_x != te.x || f.target_y != te.y || f.target_z != tz) FollowJoinedFleet(ctx, index, te, tz);
+  if (InTargetSector(f) && f.z == f.target_z) ReachJoinedFleet(ctx, index, f, t);
 }
 
 }  // namespace missions
 
-void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
+namespace {
+
+[[gnu::always_inline]] inline void RunMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   using namespace missions;
-  GameState& game = ctx.game;
-  const WorkEntry& w = game.work[index];
-  if (!w.alive || w.kind != WorkKind::kFleet) return;
-  // Read first: most weeks most fleets have nothing to change.
-  const FleetRecord& f = std::as_const(game).FleetOf(w);
-  if (f.roe != 0 && !f.HasWarships()) Writable(ctx, index).roe = 0;
   switch (f.mission) {
     case 0:
-      if (f.speed != 0) Writable(ctx, index).speed = 0;
+      if (f.speed != 0) Stop(ctx, index);
       break;
     case 1: MoveMission(ctx, index, f); break;
     case 2: SeekHomeMission(ctx, index, f); break;
@@ -311,6 +320,28 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
     case 13: JoinMission(ctx, dir, index, f); break;
     default: break;
   }
+}
+
+// A fleet without warships has no rules of engagement. Its mission runs from
+// here, so that the step itself only ever hands on (and needs no frame).
+[[gnu::cold, gnu::noinline]] void DropRulesOfEngagementAndRunMission(RulesContext& ctx, const UnitDirectory& dir,
+                                                                    int index, const FleetRecord& f) {
+  missions::Writable(ctx, index).roe = 0;
+  RunMission(ctx, dir, index, f);
+}
+
+}  // namespace
+
+void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
+  const GameState& game = ctx.game;
+  const WorkEntry& w = game.work[index];
+  if (!w.alive || w.kind != WorkKind::kFleet) return;
+  // Read first: most weeks most fleets have nothing to change.
+  const FleetRecord& f = game.FleetOf(w);
+  if (f.roe != 0 && !f.HasWarships())
+    DropRulesOfEngagementAndRunMission(ctx, dir, index, f);
+  else
+    RunMission(ctx, dir, index, f);
 }
 
 }  // namespace va

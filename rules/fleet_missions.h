@@ -18,12 +18,21 @@ class UnitDirectory {
   void Build(const GameState& game);
   // Work-list index of the first entry (alive or not), -1 when none. Falls
   // back to searching the list when not built.
-  int Fleet(const GameState& game, int owner, int number) const;
-  int Base(const GameState& game, int owner, int number) const;
+  int Fleet(const GameState& game, int owner, int number) const {
+    if (!built_ || owner > game.EmpireCount() || number >= kNumbers) return game.FindFleetEntry(owner, number, false);
+    return Lookup(fleets_, owner, number);
+  }
+  int Base(const GameState& game, int owner, int number) const {
+    if (!built_ || owner > game.EmpireCount() || number >= kNumbers) return game.FindBaseEntry(owner, number, false);
+    return Lookup(bases_, owner, number);
+  }
 
  private:
   static constexpr int kNumbers = 501;
-  int Lookup(const std::vector<int>& table, int owner, int number) const;
+  static int Lookup(const std::vector<int>& table, int owner, int number) {
+    size_t slot = static_cast<size_t>(owner) * kNumbers + number;
+    return slot < table.size() && number < kNumbers ? table[slot] : -1;
+  }
   std::vector<int> fleets_, bases_;
   bool built_ = false;
 };

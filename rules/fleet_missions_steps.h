@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "rules/fleet_missions.h"
+#include "rules/movement.h"
 #include "rules/report_pieces.h"
 
 namespace va::missions {
 
+inline bool InTargetSector(const FleetRecord& f) { return f.x == f.target_x && f.y == f.target_y; }
 // The fleet's sector and depth equal its target exactly.
-bool AtTarget(const FleetRecord& f);
-bool InTargetSector(const FleetRecord& f);
+inline bool AtTarget(const FleetRecord& f) { return InTargetSector(f) && f.z == TargetDepth(f.target_z); }
 // Mission 0 in place: own sector, rounded depth, speed 0.
 void Hold(FleetRecord& f);
 // Mission 1 out to the open space of the fleet's own sector.
@@ -21,7 +22,10 @@ void LeaveSystem(FleetRecord& f);
 // The speed a fleet sets out at: its top speed (recomputed when unset).
 uint8_t RequiredSpeed(FleetRecord& f);
 // Knowledge mark of empire `empire` for planet `planet`.
-uint8_t& Mark(GameState& game, int planet, int empire);
+inline uint8_t& Mark(GameState& game, int planet, int empire) {
+  if (static_cast<int>(game.knowledge.size()) < game.PlanetCount()) game.knowledge.resize(game.PlanetCount());
+  return game.knowledge[planet - 1][empire];
+}
 
 // The fleet record of work entry `index` for writing, taken through FleetOf
 // (which forgets its kept visibility). The steps read the record const and
@@ -74,11 +78,11 @@ void SendFleetReport(RulesContext& ctx, const FleetRecord& f, Pieces&&... pieces
   ctx.report.EndOfTransmission();
   ctx.Deliver(f.owner);
 }
-// A world mission whose target sector holds no world ends where it arrives.
-void EndWithoutWorld(RulesContext& ctx, int index, const FleetRecord& f);
+// Reports the arrival and stops to await orders: the end of a move, of a
+// return home, and of a world mission whose target sector holds no world.
+[[gnu::cold, gnu::noinline]] void ArriveAndAwaitOrders(RulesContext& ctx, int index, const FleetRecord& f);
 
 void MoveMission(RulesContext& ctx, int index, const FleetRecord& f);
-void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f);
 void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f);
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f);

@@ -35,56 +35,65 @@ const char* const kAbortUnownedWorld[3] = {
 
 }  // namespace
 
-void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
-  GameState& game = ctx.game;
+namespace {
+
+[[gnu::cold, gnu::noinline]] void AbortAssaultOnOwnWorld(RulesContext& ctx, int index, const FleetRecord& f) {
   int kind = f.mission - 6;  // 0 bombard, 1 invade, 2 blitz
+  bool guard = FleetStrength(f) > 0 && f.roe != 0;
+  const char* next = guard ? "Until ordered otherwise, we are taking the initiative to guard this new world."
+                     : kind == 0 ? "Until ordered otherwise, we are going to simply move to this new world."
+                                 : "Until ordered otherwise, we are simply going to move to this new world.";
+  SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f}, kAbortOwnWorld[kind], next);
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = static_cast<uint8_t>(guard ? 5 : 1);
+  m.target_z = 1;
+  if (m.speed == 0) m.speed = RequiredSpeed(m);
+}
+
+[[gnu::cold, gnu::noinline]] void AbortAssaultOnUnownedWorld(RulesContext& ctx, int index, const FleetRecord& f) {
+  int kind = f.mission - 6;
+  SendFleetReport(ctx, f, "We have just enterd ", TargetSystemOf{f}, kAbortUnownedWorld[kind]);
+  Writable(ctx, index).mission = 0;
+}
+
+}  // namespace
+
+void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
+  const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   bool inside = InTargetSector(f) && InSystem(f.z);
   if (p == 0) {
-    if (inside) EndWithoutWorld(ctx, index, f);
+    if (inside) ArriveAndAwaitOrders(ctx, index, f);
     return;
   }
-  const PlanetRecord& world = game.Planet(p);
+  const PlanetRecord& world = game.planets[p - 1];
   if (world.owner == f.owner) {
-    bool guard = FleetStrength(f) > 0 && f.roe != 0;
-    const char* next = guard ? "Until ordered otherwise, we are taking the initiative to guard this new world."
-                       : kind == 0 ? "Until ordered otherwise, we are going to simply move to this new world."
-                                   : "Until ordered otherwise, we are simply going to move to this new world.";
-    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f}, kAbortOwnWorld[kind], next);
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = static_cast<uint8_t>(guard ? 5 : 1);
-    m.target_z = 1;
-    if (m.speed == 0) m.speed = RequiredSpeed(m);
+    AbortAssaultOnOwnWorld(ctx, index, f);
     return;
   }
   if (!inside) return;
   if (!OwnedByEmpire(game, world)) {
-    SendFleetReport(ctx, f, "We have just enterd ", TargetSystemOf{f}, kAbortUnownedWorld[kind]);
-    Writable(ctx, index).mission = 0;
+    AbortAssaultOnUnownedWorld(ctx, index, f);
     return;
   }
   if (f.z >= 1.0) RunAssault(ctx, index);
 }
 
-void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
+namespace {
+
+[[gnu::cold, gnu::noinline]] void AbortViewingOwnWorld(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f}, "), we are aborting our viewing mission. ",
+                  "Until ordered otherwise, we are simply going to proceed to Sector(", Number{f.target_x}, ",",
+                  Number{f.target_y}, ") and then await new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 1;
+  m.target_z = 0;
+  if (m.speed == 0) m.speed = RequiredSpeed(m);
+}
+
+// The viewer has entered the system of world `p`.
+[[gnu::cold, gnu::noinline]] void ViewWorld(RulesContext& ctx, int index, const FleetRecord& f, int p) {
   GameState& game = ctx.game;
-  int p = game.PlanetAt(f.target_x, f.target_y);
-  if (p != 0 && game.Planet(p).owner == f.owner) {
-    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
-                    "), we are aborting our viewing mission. ",
-                    "Until ordered otherwise, we are simply going to proceed to Sector(", Number{f.target_x}, ",",
-                    Number{f.target_y}, ") and then await new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 1;
-    m.target_z = 0;
-    if (m.speed == 0) m.speed = RequiredSpeed(m);
-    return;
-  }
-  if (!(InTargetSector(f) && f.z == 1.0)) return;
-  if (p == 0) {
-    EndWithoutWorld(ctx, index, f);
-    return;
-  }
   Writable(ctx, index).speed = 0;
   const PlanetRecord& world = game.Planet(p);
   uint8_t& mark = Mark(game, p, f.owner);
@@ -141,36 +150,63 @@ void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
   LeaveSystem(Writable(ctx, index));
 }
 
-void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f) {
-  if (f.scouts == 0) {
-    SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ",
-                    "scouting Sector(", Number{f.target_x}, ",", Number{f.target_y}, "). ",
-                    "We are holding our current position and awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 0;
-    m.speed = 0;
+}  // namespace
+
+void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  const GameState& game = ctx.game;
+  int p = game.PlanetAt(f.target_x, f.target_y);
+  if (p != 0 && game.planets[p - 1].owner == f.owner) {
+    AbortViewingOwnWorld(ctx, index, f);
     return;
   }
-  if (AtTarget(f) && f.speed != 0) {
-    SendFleetReport(ctx, f, "We have arrived at our destination and are beginning to scout this sector.");
-    Writable(ctx, index).speed = 0;
-  }
+  if (!(InTargetSector(f) && f.z == 1.0)) return;
+  if (p == 0)
+    ArriveAndAwaitOrders(ctx, index, f);
+  else
+    ViewWorld(ctx, index, f, p);
 }
 
-void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
+namespace {
+
+[[gnu::cold, gnu::noinline]] void AbortScoutingSector(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ", "scouting Sector(",
+                  Number{f.target_x}, ",", Number{f.target_y}, "). ",
+                  "We are holding our current position and awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void BeginScoutingSector(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "We have arrived at our destination and are beginning to scout this sector.");
+  Writable(ctx, index).speed = 0;
+}
+
+}  // namespace
+
+void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  if (f.scouts == 0)
+    AbortScoutingSector(ctx, index, f);
+  else if (AtTarget(f) && f.speed != 0)
+    BeginScoutingSector(ctx, index, f);
+}
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void AbortScoutingSystem(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ", "scouting ",
+                  TargetSystemOf{f}, "). ", "We are holding our current position and are awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+}
+
+// A scout at its target: in orbit around the world it watches, if any.
+[[gnu::noinline]] void ScoutAtTarget(RulesContext& ctx, int index, const FleetRecord& f) {
   GameState& game = ctx.game;
-  if (f.scouts == 0) {
-    SendFleetReport(ctx, f, "Since we have lost all of our scouts, we must abort our mission of ", "scouting ",
-                    TargetSystemOf{f}, "). ", "We are holding our current position and are awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 0;
-    m.speed = 0;
-    return;
-  }
-  if (!AtTarget(f)) return;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p == 0) {
-    EndWithoutWorld(ctx, index, f);
+    ArriveAndAwaitOrders(ctx, index, f);
     return;
   }
   const PlanetRecord& world = game.Planet(p);
@@ -236,68 +272,75 @@ void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
   ctx.Deliver(f.owner);
 }
 
-void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+}  // namespace
+
+void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  if (f.scouts == 0)
+    AbortScoutingSystem(ctx, index, f);
+  else if (AtTarget(f))
+    ScoutAtTarget(ctx, index, f);
+}
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void AbortColonizing(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we have lost all of our ETAC ships, we must abort our mission of ",
+                  "colonizing the world in ", TargetSystemOf{f}, "). ",
+                  "We are holding our current position and awaiting new orders.");
+  FleetRecord& m = Writable(ctx, index);
+  m.mission = 0;
+  m.speed = 0;
+}
+
+[[gnu::cold, gnu::noinline]] void AbortColonizingOwnWorld(RulesContext& ctx, int index, const FleetRecord& f) {
+  SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
+                  "), we are holding our current position and are awaiting new orders.");
+  Hold(Writable(ctx, index));
+}
+
+// World `p` of the colonists' target belongs to an empire.
+[[gnu::noinline]] void ColonistsMeetAliens(RulesContext& ctx, int index, const FleetRecord& f, int p, bool at_depth) {
   GameState& game = ctx.game;
-  if (f.etacs == 0) {
-    SendFleetReport(ctx, f, "Since we have lost all of our ETAC ships, we must abort our mission of ",
-                    "colonizing the world in ", TargetSystemOf{f}, "). ",
-                    "We are holding our current position and awaiting new orders.");
-    FleetRecord& m = Writable(ctx, index);
-    m.mission = 0;
-    m.speed = 0;
+  const PlanetRecord& world = game.Planet(p);
+  uint8_t& mark = Mark(game, p, f.owner);
+  if (mark == kKnowNothing) {
+    if (!at_depth) return;
+    auto named = [&](ReportComposer& r) {
+      if (world.name == "Not Named Yet") return;
+      r.Append(", named \"");
+      r.Append(world.name);
+      r.Append("\", ");
+    };
+    SendFleetReport(ctx, f, "We have entered ", TargetSystemOf{f}, ") and have ",
+                    "determined that aliens are already living on the world found within! We have gone ahead "
+                    "and performed a long range viewing analysis and have determined that the world ",
+                    named, "is owned by ", OwnerText(game, world), " and ", "has a potential of ",
+                    Number{world.potential}, " points. ",
+                    "We are aborting our mission and are leaving the alien solar system.");
+    mark = kKnowViewed;
+    LeaveSystem(Writable(ctx, index));
     return;
   }
-  int p = game.PlanetAt(f.target_x, f.target_y);
-  bool at_depth = InTargetSector(f) && RoundedDepth(f.z) == TargetDepth(f.target_z);
-  if (p == 0) {
-    if (at_depth) EndWithoutWorld(ctx, index, f);
-    return;
-  }
-  PlanetRecord& world = game.Planet(p);
-  if (world.owner == f.owner) {
-    SendFleetReport(ctx, f, "Since we now own the world in ", TargetSystemOf{f},
-                    "), we are holding our current position and are awaiting new orders.");
+  if (mark > kKnowScouted) return;
+  if (at_depth) {
+    SendFleetReport(ctx, f,
+                    "We have received information from the Fleet Command Center notifying us that the world in ",
+                    TargetSystemOf{f}, "), is inhabited by aliens. We are therefore aborting our mission ",
+                    "and are leaving the alien solar system.");
+    LeaveSystem(Writable(ctx, index));
+  } else {
+    SendFleetReport(ctx, f,
+                    "We have received information from the Fleet Command Center notifying us that the world in ",
+                    TargetSystemOf{f}, ") is inhabited by aliens. We are therefore aborting our mission ",
+                    "and are holding our current position until further orders.");
     Hold(Writable(ctx, index));
-    return;
   }
-  if (OwnedByEmpire(game, world)) {
-    uint8_t& mark = Mark(game, p, f.owner);
-    if (mark == kKnowNothing) {
-      if (!at_depth) return;
-      auto named = [&](ReportComposer& r) {
-        if (world.name == "Not Named Yet") return;
-        r.Append(", named \"");
-        r.Append(world.name);
-        r.Append("\", ");
-      };
-      SendFleetReport(ctx, f, "We have entered ", TargetSystemOf{f}, ") and have ",
-                      "determined that aliens are already living on the world found within! We have gone ahead "
-                      "and performed a long range viewing analysis and have determined that the world ",
-                      named, "is owned by ", OwnerText(game, world), " and ", "has a potential of ",
-                      Number{world.potential}, " points. ",
-                      "We are aborting our mission and are leaving the alien solar system.");
-      mark = kKnowViewed;
-      LeaveSystem(Writable(ctx, index));
-      return;
-    }
-    if (mark > kKnowScouted) return;
-    if (at_depth) {
-      SendFleetReport(ctx, f,
-                      "We have received information from the Fleet Command Center notifying us that the world in ",
-                      TargetSystemOf{f}, "), is inhabited by aliens. We are therefore aborting our mission ",
-                      "and are leaving the alien solar system.");
-      LeaveSystem(Writable(ctx, index));
-    } else {
-      SendFleetReport(ctx, f,
-                      "We have received information from the Fleet Command Center notifying us that the world in ",
-                      TargetSystemOf{f}, ") is inhabited by aliens. We are therefore aborting our mission ",
-                      "and are holding our current position until further orders.");
-      Hold(Writable(ctx, index));
-    }
-    return;
-  }
-  bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
-  if (!arrived) return;
+}
+
+// The colonists have arrived at unowned world `p`.
+[[gnu::cold, gnu::noinline]] void FoundColony(RulesContext& ctx, int index, const FleetRecord& f, int p) {
+  GameState& game = ctx.game;
+  PlanetRecord& world = game.Planet(p);
   world.owner = f.owner;
   world.armies = 1;
   world.production = 1.0;
@@ -315,6 +358,33 @@ void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
   FleetRecord& m = Writable(ctx, index);
   m.mission = 0;
   m.speed = 0;
+}
+
+}  // namespace
+
+void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+  const GameState& game = ctx.game;
+  if (f.etacs == 0) {
+    AbortColonizing(ctx, index, f);
+    return;
+  }
+  int p = game.PlanetAt(f.target_x, f.target_y);
+  bool at_depth = InTargetSector(f) && RoundedDepth(f.z) == TargetDepth(f.target_z);
+  if (p == 0) {
+    if (at_depth) ArriveAndAwaitOrders(ctx, index, f);
+    return;
+  }
+  const PlanetRecord& world = game.planets[p - 1];
+  if (world.owner == f.owner) {
+    AbortColonizingOwnWorld(ctx, index, f);
+    return;
+  }
+  if (OwnedByEmpire(game, world)) {
+    ColonistsMeetAliens(ctx, index, f, p, at_depth);
+    return;
+  }
+  bool arrived = InTargetSector(f) && (f.z == TargetDepth(f.target_z) || (InSystem(f.z) && game.week == 52));
+  if (arrived) FoundColony(ctx, index, f, p);
 }
 
 }  // namespace va::missions

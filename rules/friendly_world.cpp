@@ -6,13 +6,17 @@
 
 namespace va {
 
-FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode) {
-  const GameState& game = ctx.game;
+namespace {
+
+// Searches the worlds numbered by `candidates` (in planet order, a superset
+// of the owner's worlds).
+template <class Numbers>
+FriendlyWorld Search(const GameState& game, const FleetRecord& fleet, int mode, const Numbers& candidates) {
   FriendlyWorld best;
   double best_score = 0;
   SpacePoint from{static_cast<double>(fleet.x), static_cast<double>(fleet.y), fleet.z};
   bool skip_own_system = mode == kSeekHomeWorld && fleet.z >= 0.5;
-  for (int n = 1; n <= game.PlanetCount(); ++n) {
+  for (int n : candidates) {
     const PlanetRecord& p = game.planets[n - 1];
     if (p.owner != fleet.owner) continue;
     if (skip_own_system && p.x == fleet.x && p.y == fleet.y) continue;
@@ -25,6 +29,37 @@ FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& flee
     }
   }
   return best;
+}
+
+// Planet numbers 1 .. count.
+struct AllWorlds {
+  struct Iterator {
+    int n;
+    int operator*() const { return n; }
+    Iterator& operator++() {
+      ++n;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return n != o.n; }
+  };
+  int count;
+  Iterator begin() const { return {1}; }
+  Iterator end() const { return {count + 1}; }
+};
+
+}  // namespace
+
+FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode) {
+  return Search(ctx.game, fleet, mode, AllWorlds{ctx.game.PlanetCount()});
+}
+
+WorldsByOwner::WorldsByOwner(const GameState& game) {
+  for (int n = 1; n <= game.PlanetCount(); ++n) worlds_[game.planets[n - 1].owner].push_back(n);
+}
+
+FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode,
+                                const WorldsByOwner& worlds) {
+  return Search(ctx.game, fleet, mode, worlds.Of(fleet.owner));
 }
 
 }  // namespace va

@@ -3,6 +3,10 @@
 // the one with the best distance for its production (mode 2).
 #pragma once
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "rules/rules_context.h"
 
 namespace va {
@@ -17,5 +21,24 @@ struct FriendlyWorld {
 };
 
 FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode);
+
+// Each owner's worlds in planet order, listed once for many searches made
+// while no world changes hands (the computer empires' orders).
+class WorldsByOwner {
+ public:
+  explicit WorldsByOwner(const GameState& game);
+  std::span<const int> Of(int owner) const {
+    return owner >= 0 && owner < static_cast<int>(worlds_.size()) ? std::span<const int>(worlds_[owner])
+                                                                   : std::span<const int>();
+  }
+
+ private:
+  std::array<std::vector<int>, 256> worlds_;  // planet numbers by owner
+};
+
+// The same search over the listed worlds of the fleet's owner: the same
+// world as the search above while the lists are current.
+FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode,
+                                const WorldsByOwner& worlds);
 
 }  // namespace va

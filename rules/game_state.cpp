@@ -125,14 +125,6 @@ void GameState::IndexPlanets() {
   }
 }
 
-// The map size is the one the table was built for (working it out from the
-// header takes a search on every call).
-int GameState::PlanetAt(int x, int y) const {
-  int s = planet_map_size_;
-  if (x < 1 || x > s || y < 1 || y > s || planet_at_.empty()) return 0;
-  return planet_at_[y * (s + 1) + x];
-}
-
 int GameState::FindFleetEntry(int owner, int number, bool live_only) const {
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
     const WorkEntry& w = work[i];

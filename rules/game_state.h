@@ -216,8 +216,14 @@ struct GameState {
   StarbaseRecord& BaseOf(const WorkEntry& w) { return bases[w.record - 1]; }
   IpbmRecord& IpbmOf(const WorkEntry& w) { return ipbms[w.record - 1]; }
 
-  // The planet in sector (x, y), 0 when none. Built by IndexPlanets.
-  int PlanetAt(int x, int y) const;
+  // The planet in sector (x, y), 0 when none. Built by IndexPlanets; the
+  // map size is the one the table was built for (working it out from the
+  // header takes a search on every call).
+  int PlanetAt(int x, int y) const {
+    const int s = planet_map_size_;
+    if (x < 1 || x > s || y < 1 || y > s || planet_at_.empty()) return 0;
+    return planet_at_[y * (s + 1) + x];
+  }
   void IndexPlanets();
   // The work-list index of the live fleet (or starbase) of `owner` numbered
   // `number`, -1 when none; the first in work-list order.

@@ -18,6 +18,16 @@ void SendBaseReport(RulesContext& ctx, const StarbaseRecord& b, const std::strin
   ctx.Deliver(b.owner);
 }
 
+// What a base does on the rare weeks it has something to do lives apart from
+// the tests that find whether it has: the tests run for every base every week.
+
+[[gnu::cold, gnu::noinline]] void BeginAssignment(RulesContext& ctx, StarbaseRecord& b, int depth) {
+  b.in_transit = false;
+  SendBaseReport(ctx, b,
+                 std::string("We have arrived at our destination and are beginning our assignment of ") +
+                     (depth == 1 ? "Protection & Enhancement." : "Deep-Space Surveillance."));
+}
+
 void TakeUpPost(RulesContext& ctx, StarbaseRecord& b) {
   int depth = TargetDepth(b.assignment);
   bool in_sector = b.x == b.target_x && b.y == b.target_y;
@@ -26,27 +36,12 @@ void TakeUpPost(RulesContext& ctx, StarbaseRecord& b) {
     b.in_transit = true;
     return;
   }
-  if (!b.in_transit) return;
-  b.in_transit = false;
-  SendBaseReport(ctx, b,
-                 std::string("We have arrived at our destination and are beginning our assignment of ") +
-                     (depth == 1 ? "Protection & Enhancement." : "Deep-Space Surveillance."));
+  if (b.in_transit) BeginAssignment(ctx, b, depth);
 }
 
-void CheckWorld(RulesContext& ctx, int index, StarbaseRecord& b) {
+// World `p` of sector (wx, wy) (0: none) is not the base's owner's.
+[[gnu::cold, gnu::noinline]] void LoseWorld(RulesContext& ctx, int index, StarbaseRecord& b, int p, int wx, int wy) {
   GameState& game = ctx.game;
-  int wx, wy;
-  if (!b.in_transit && InSystem(b.z)) {
-    wx = b.x;
-    wy = b.y;
-  } else if (b.in_transit && TargetDepth(b.assignment) == 1) {
-    wx = b.target_x;
-    wy = b.target_y;
-  } else {
-    return;
-  }
-  int p = game.PlanetAt(wx, wy);
-  if (p != 0 && game.Planet(p).owner == b.owner) return;
   // A sector without a world is named by its system alone.
   std::string text = "Since we have lost control of ";
   if (p != 0) text += "planet \"" + game.Planet(p).name + "\" in ";
@@ -75,6 +70,22 @@ void CheckWorld(RulesContext& ctx, int index, StarbaseRecord& b) {
   b.assignment = static_cast<uint8_t>(RoundedDepth(b.z));
   b.z = b.assignment;
   b.in_transit = false;
+}
+
+void CheckWorld(RulesContext& ctx, int index, StarbaseRecord& b) {
+  const GameState& game = ctx.game;
+  int wx, wy;
+  if (!b.in_transit && InSystem(b.z)) {
+    wx = b.x;
+    wy = b.y;
+  } else if (b.in_transit && TargetDepth(b.assignment) == 1) {
+    wx = b.target_x;
+    wy = b.target_y;
+  } else {
+    return;
+  }
+  int p = game.PlanetAt(wx, wy);
+  if (p == 0 || game.planets[p - 1].owner != b.owner) LoseWorld(ctx, index, b, p, wx, wy);
 }
 
 }  // namespace
