@@ -15,7 +15,7 @@ constexpr size_t kMaxItemLines = 255;  // the line count is a byte
 
 void ReportFiler::Fail() {
   failed_ = true;
-  block_.clear();
+  block_used_ = 0;
   relinks_.clear();
   file_.Close();
   out_.ShowAndLog("Unable to write to disk");
@@ -41,26 +41,20 @@ bool ReportFiler::Open() {
   }
   on_disk_ = static_cast<int>(size / static_cast<int64_t>(ReportRecord::kSize));
   tails_.assign(game_.empires.size() + 1, Tail{});
+  if (!block_) block_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes + kMaxItemLines * ReportRecord::kSize);
   return true;
 }
 
-// The empire's last report, read from the file the first time it is needed
-// (or when its link no longer names the record known).
-void ReportFiler::KnowTail(int empire, Tail& tail) {
+// Looks up the empire's last report: the first time it is needed, or when
+// its link no longer names the record known.
+void ReportFiler::LearnTail(int empire, Tail& tail) {
   const EmpireRecord& e = game_.Empire(empire);
   int last = e.last_report;
-  if (tail.number != 0 && tail.number == last) return;
   tail = Tail{};
   tail.number = last;
-  int count = on_disk_ + static_cast<int>(block_.size() / ReportRecord::kSize);
-  if (e.first_report == 0 || last < 1 || last > count) return;
-  if (last > on_disk_) {
-    size_t at = static_cast<size_t>(last - on_disk_ - 1) * ReportRecord::kSize;
-    std::copy_n(block_.begin() + static_cast<ptrdiff_t>(at), ReportRecord::kSize, tail.bytes.begin());
-    tail.exists = true;
-    return;
-  }
-  tail.exists = file_.ReadAt(static_cast<int64_t>(last - 1) * ReportRecord::kSize, tail.bytes);
+  if (e.first_report == 0 || last < 1 || last > RecordCount()) return;
+  // One in the block is linked there.
+  tail.exists = last > on_disk_ || file_.ReadAt(static_cast<int64_t>(last - 1) * ReportRecord::kSize, tail.bytes);
 }
 
 // Each line becomes a record written straight into the block: the line count,
@@ -69,33 +63,35 @@ void ReportFiler::KnowTail(int empire, Tail& tail) {
 void ReportFiler::Deliver(int empire, const ReportLines& lines) {
   if (failed_ || empire < 1 || empire > game_.EmpireCount() || lines.empty()) return;
   if (game_.Empire(empire).ownership != kPlayer) return;
-  if (!Open()) return Fail();
+  if (!file_.is_open() && !Open()) return Fail();
   size_t count = std::min(lines.size(), kMaxItemLines);
   Tail& tail = tails_[empire];
-  KnowTail(empire, tail);
+  if (tail.number == 0 || tail.number != game_.Empire(empire).last_report) LearnTail(empire, tail);
 
   EmpireRecord& addressee = game_.Empire(empire);
-  const int k = on_disk_ + static_cast<int>(block_.size() / ReportRecord::kSize) + 1;
+  const int k = RecordCount() + 1;
   const int32_t prev = tail.exists ? tail.number : 0;
-  const size_t at = block_.size();
-  block_.resize(at + count * ReportRecord::kSize);
-  for (size_t i = 0; i < count; ++i) {
-    MutableBytes r(block_.data() + at + i * ReportRecord::kSize, ReportRecord::kSize);
+  const uint16_t year = game_.header.year;
+  uint8_t* r = block_.get() + block_used_;
+  for (size_t i = 0; i < count; ++i, r += ReportRecord::kSize) {
     // An overlong report keeps its closing line.
     std::string_view text = i + 1 == count ? lines.back() : lines[i];
     size_t length = std::min(text.size(), kTextLineCap);
-    PutU8(r, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
-    PutU8(r, ReportRecord::kTextAt, static_cast<uint8_t>(length));
-    if (length) std::memcpy(r.data() + ReportRecord::kTextAt + 1, text.data(), length);
-    PutI32(r, ReportRecord::kPrevAt, prev);
-    PutU16(r, ReportRecord::kYearAt, game_.header.year);
+    MutableBytes record(r, ReportRecord::kSize);
+    static constexpr RecordBytes kZeros{};  // copied: a few moves, where a fill is a string instruction
+    std::memcpy(r, kZeros.data(), ReportRecord::kSize);
+    PutU8(record, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
+    PutU8(record, ReportRecord::kTextAt, static_cast<uint8_t>(length));
+    if (length) std::memcpy(r + ReportRecord::kTextAt + 1, text.data(), length);
+    PutI32(record, ReportRecord::kPrevAt, prev);
+    PutU16(record, ReportRecord::kYearAt, year);
   }
+  block_used_ += count * ReportRecord::kSize;
   if (tail.exists) {
-    PutI32(tail.bytes, ReportRecord::kNextAt, k);
     if (tail.number > on_disk_) {
-      std::copy(tail.bytes.begin(), tail.bytes.end(),
-                block_.begin() + static_cast<ptrdiff_t>(tail.number - on_disk_ - 1) * ReportRecord::kSize);
+      PutI32(MutableBytes(BlockRecord(tail.number), ReportRecord::kSize), ReportRecord::kNextAt, k);
     } else {
+      PutI32(tail.bytes, ReportRecord::kNextAt, k);
       relinks_.push_back({tail.number, tail.bytes});
     }
   } else {
@@ -104,22 +100,26 @@ void ReportFiler::Deliver(int empire, const ReportLines& lines) {
   addressee.last_report = k;
   tail.number = k;
   tail.exists = true;
-  std::copy_n(block_.begin() + static_cast<ptrdiff_t>(at), ReportRecord::kSize, tail.bytes.begin());
   ++filed_;
-  if (block_.size() >= kBlockBytes) Flush();
+  if (block_used_ >= kBlockBytes) Flush();
 }
 
 bool ReportFiler::Flush() {
   if (failed_) return false;
   if (!file_.is_open()) return true;
-  if (!block_.empty()) {
-    if (!file_.WriteAt(static_cast<int64_t>(on_disk_) * ReportRecord::kSize, block_)) {
+  if (block_used_ != 0) {
+    if (!file_.WriteAt(static_cast<int64_t>(on_disk_) * ReportRecord::kSize,
+                       std::span<const uint8_t>(block_.get(), block_used_))) {
       Fail();
       return false;
     }
     ctx_.FileChanged();
-    on_disk_ += static_cast<int>(block_.size() / ReportRecord::kSize);
-    block_.clear();
+    // The last reports written keep their records, to be linked on disk.
+    for (Tail& tail : tails_)
+      if (tail.exists && tail.number > on_disk_)
+        std::memcpy(tail.bytes.data(), BlockRecord(tail.number), ReportRecord::kSize);
+    on_disk_ = RecordCount();
+    block_used_ = 0;
   }
   // Only now that the records are there do the old last reports point at them.
   for (const Relink& r : relinks_) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,22 +53,32 @@ class ReportFiler : public ReportSink {
   struct Tail {
     int number = 0;         // its record number; 0 = not looked at yet
     bool exists = false;    // the chain has a readable last report there
-    RecordBytes bytes{};    // its record, with the newest link
+    RecordBytes bytes{};    // its record, when it is on disk
   };
   struct Relink {
     int number;             // a record on disk
     RecordBytes bytes;      // with its new link
   };
   bool Open();
-  void KnowTail(int empire, Tail& tail);
+  void LearnTail(int empire, Tail& tail);
   void Fail();
+  // Records in the file and in the block.
+  int RecordCount() const { return on_disk_ + static_cast<int>(block_used_ / ReportRecord::kSize); }
+  uint8_t* BlockRecord(int number) {
+    return block_.get() + static_cast<size_t>(number - on_disk_ - 1) * ReportRecord::kSize;
+  }
 
   MaintContext& ctx_;
   MaintOutput& out_;
   GameState& game_;
   GameFile file_;
   int on_disk_ = 0;              // records in the file
-  std::vector<uint8_t> block_;   // records on_disk_ + 1 ... not yet written
+  // Records on_disk_ + 1 ... not yet written: the first block_used_ bytes.
+  // The block has room for a whole report past kBlockBytes, so that a
+  // report's records are written straight into it.
+  // Its room is left uninitialised: only written bytes are ever read.
+  std::unique_ptr<uint8_t[]> block_;
+  size_t block_used_ = 0;
   std::vector<Tail> tails_;      // [empire]
   std::vector<Relink> relinks_;  // old last reports on disk to link to the block
   bool failed_ = false;

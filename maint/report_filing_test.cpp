@@ -62,6 +62,7 @@ struct FilingCase {
   int reports;          // filed in this run, to the empires in turn
   int lines;            // lines per report (overlong ones lose lines)
   bool chains_on_disk;  // the players' chains already hold a report
+  int close_at = 0;     // the filer is closed after this many reports (0: never), then files on
 };
 
 class ReportFilingCostTest : public ::testing::TestWithParam<FilingCase> {};
@@ -121,6 +122,9 @@ TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
     int e = 1 + n % 4;
     std::vector<std::string> item = NthReport(n, c.lines);
     filer.Deliver(e, ReportLines(item));
+    if (n + 1 == c.close_at) {
+      ASSERT_TRUE(filer.Close());
+    }
     if (e == 4) continue;  // not a player
     if (item.size() > 255) {
       std::string last = item.back();
@@ -150,14 +154,15 @@ TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   // reports on disk, then per block of records one write and one link write
   // per player; nothing per report.
   const uint64_t blocks = 1 + want.size() / ReportFiler::kBlockBytes;
-  EXPECT_LE(calls, 16 + blocks * 4) << calls << " system calls for " << c.reports << " reports";
+  EXPECT_LE(calls, (c.close_at ? 32 : 16) + blocks * 4) << calls << " system calls for " << c.reports << " reports";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportFilingCostTest,
                          ::testing::Values(FilingCase{"one", 1, 3, false}, FilingCase{"few", 9, 3, true},
                                            FilingCase{"blocks", 40000, 4, true},
                                            FilingCase{"new_chains_blocks", 30000, 5, false},
-                                           FilingCase{"overlong", 60, 300, true}),
+                                           FilingCase{"overlong", 60, 300, true},
+                                           FilingCase{"closed_between_blocks", 30000, 4, true, 17000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "rules/battle_report.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -37,33 +37,52 @@ UnitCounts WithoutBase(UnitCounts c) {
 // The ship list: the items joined by ", " and the last by " and ", then ". ",
 // followed by "Starbase n. " when the base slot and the base number are set.
 // Written into `out` (room for kShipListRoom characters); returns the length.
-// Composed whole and appended at once, which leaves the paragraph as the
+// Composed whole in the paragraph's room, which leaves the paragraph as the
 // pieces appended one by one would.
 constexpr size_t kShipListRoom = 640;  // six items of the longest numbers and words, and the base
 
+// A piece of the list padded to a fixed size, so that it is copied in a few
+// moves whatever its length (the room leaves space for the padding).
+struct ListWord {
+  char text[24];
+  size_t size;
+};
+
+constexpr ListWord Word(std::string_view text) {
+  ListWord w{};
+  for (size_t i = 0; i < text.size(); ++i) w.text[i] = text[i];
+  w.size = text.size();
+  return w;
+}
+
 size_t ShipList(char* out, const UnitCounts& c, int base_id) {
-  static constexpr std::string_view kWords[6] = {" battleship", " cruiser", " destroyer", " troop transport ship",
-                                                 " ETAC ship", " scout"};
+  static constexpr ListWord kWords[6] = {Word(" battleship"),          Word(" cruiser"),   Word(" destroyer"),
+                                         Word(" troop transport ship"), Word(" ETAC ship"), Word(" scout")};
+  static constexpr ListWord kAnd = Word(" and "), kComma = Word(", "), kArmy = Word(" army"),
+                            kArmies = Word(" armies");
   const int n[6] = {c[kUnitBattleship], c[kUnitCruiser], c[kUnitDestroyer],
                     c[kUnitEmptyTransport] + c[kUnitLoadedTransport], c[kUnitEtac], c[kUnitScout]};
   char* p = out;
   auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-  // 24 characters hold any long long.
-  auto number = [&p](long long v) { p = std::to_chars(p, p + 24, v).ptr; };
+  auto put_word = [&p](const ListWord& w) {
+    std::memcpy(p, w.text, sizeof w.text);
+    p += w.size;
+  };
+  auto number = [&p](long long v) { p = WriteDecimal(p, v); };
   int items = 0;
   for (int v : n) items += v != 0;
   int i = 0;
   for (int t = 0; t < 6; ++t) {
     if (n[t] == 0) continue;
-    if (i > 0) put(i + 1 == items ? " and " : ", ");
+    if (i > 0) put_word(i + 1 == items ? kAnd : kComma);
     number(n[t]);
-    put(kWords[t]);
-    if (n[t] > 1) put("s");
+    put_word(kWords[t]);
+    if (n[t] > 1) *p++ = 's';
     int armies = c[kUnitLoadedTransport];
     if (t == 3 && armies) {
       put(" carrying ");
       number(armies);
-      put(armies == 1 ? " army" : " armies");
+      put_word(armies == 1 ? kArmy : kArmies);
     }
     ++i;
   }
@@ -77,8 +96,8 @@ size_t ShipList(char* out, const UnitCounts& c, int base_id) {
 }
 
 void PutShipList(ReportComposer& r, const UnitCounts& c, int base_id) {
-  char text[kShipListRoom];
-  r.Append(std::string_view(text, ShipList(text, c, base_id)));
+  char* text = r.WriteSpace(kShipListRoom);
+  r.Written(text + ShipList(text, c, base_id));
 }
 
 // "the 3rd Fleet"

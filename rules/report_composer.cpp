@@ -8,7 +8,7 @@
 namespace va {
 
 namespace {
-const char* const kMissionTitles[14] = {
+constexpr std::string_view kMissionTitles[14] = {
     "",
     "Move mission report: ",
     "Seek-Home mission report: ",
@@ -25,55 +25,44 @@ const char* const kMissionTitles[14] = {
     "Join mission report: ",
 };
 
-// Cuts a paragraph into lines of at most 72 characters, each handed to
-// `line`: a line ends after its last blank, and a run of 72 characters
-// without a blank is cut at 72.
-template <class Line>
-void Wrap(std::string_view text, Line line) {
-  while (!text.empty()) {
-    if (text.size() < kReportWidth) {
-      line(text);
-      return;
-    }
-    size_t space = text.substr(0, kReportWidth).rfind(' ');
-    size_t take = space == std::string_view::npos ? kReportWidth : space + 1;
-    line(text.substr(0, take));
-    text.remove_prefix(take);
-  }
+// The length of the first line the wrap cuts from `left` characters of text
+// (at least one): a line ends after its last blank, and a run of 72
+// characters without a blank is cut at 72.
+size_t WrappedLineLength(const char* text, size_t left) {
+  if (left < kReportWidth) return left;
+  size_t space = std::string_view(text, kReportWidth).rfind(' ');
+  return space == std::string_view::npos ? kReportWidth : space + 1;
 }
 
-// "System(x,y" or "Sector(x,y"
-void AppendPlace(std::string& out, int x, int y, double z) {
-  out += PlaceWord(z);
-  AppendDecimal(out, x);
-  out += ',';
-  AppendDecimal(out, y);
-}
 }  // namespace
 
-const char* MissionReportTitle(int mission) { return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : ""; }
-
-void AppendDecimal(std::string& out, long long n) {
-  // Most numbers in reports are coordinates and counts below a hundred.
-  if (n >= 0 && n < 100) {
-    if (n >= 10) out.push_back(static_cast<char>('0' + n / 10));
-    out.push_back(static_cast<char>('0' + n % 10));
-    return;
-  }
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
+std::string_view MissionReportTitle(int mission) {
+  return mission >= 0 && mission <= 13 ? kMissionTitles[mission] : std::string_view();
 }
 
-void AppendOrdinalText(std::string& out, long long n) {
+char* WriteLongDecimal(char* out, long long n) { return std::to_chars(out, out + kNumberRoom, n).ptr; }
+
+char* WriteOrdinal(char* out, long long n) {
   long long d1 = n % 10 < 0 ? -(n % 10) : n % 10;
   long long d2 = n % 100 < 0 ? -(n % 100) : n % 100;
   const char* suffix = "th";
   if (d1 == 1 && d2 != 11) suffix = "st";
   else if (d1 == 2 && d2 != 12) suffix = "nd";
   else if (d1 == 3 && d2 != 13) suffix = "rd";
-  AppendDecimal(out, n);
-  out += suffix;
+  out = WriteDecimal(out, n);
+  out[0] = suffix[0];
+  out[1] = suffix[1];
+  return out + 2;
+}
+
+void AppendDecimal(std::string& out, long long n) {
+  char digits[kNumberRoom];
+  out.append(digits, WriteDecimal(digits, n));
+}
+
+void AppendOrdinalText(std::string& out, long long n) {
+  char digits[kNumberRoom + 2];
+  out.append(digits, WriteOrdinal(digits, n));
 }
 
 ReportLines::ReportLines(std::initializer_list<std::string_view> lines) {
@@ -83,6 +72,8 @@ ReportLines::ReportLines(std::initializer_list<std::string_view> lines) {
 ReportLines::ReportLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) push_back(line);
 }
+
+void ReportLines::Grow(size_t n) { text_.resize(std::max(2 * text_.size(), used_ + n + 1024)); }
 
 std::vector<std::string> ReportLines::ToStrings() const {
   std::vector<std::string> out;
@@ -96,25 +87,45 @@ void ReportComposer::SetStardate(int week, int year) {
   AppendDecimal(stardate_, week);
   stardate_ += '/';
   AppendDecimal(stardate_, year);
+  stamp_.clear();
+  has_last_fleet_heading_ = false;
+  if (stardate_.size() < kReportWidth) stamp_ = std::string(kReportWidth - stardate_.size(), ' ') + stardate_;
 }
 
 void ReportComposer::Start() {
-  Clear();
   discarding_ = false;
+  Clear();
 }
 
 void ReportComposer::StartDiscarded() {
-  Clear();
   discarding_ = true;
+  Clear();
 }
 
-void ReportComposer::EndHeading(size_t from) {
-  std::string& text = lines_.text_;
-  int width = 72 - static_cast<int>(stardate_.size());
-  if (static_cast<int>(text.size() - from) < width) text.append(width - (text.size() - from), ' ');
-  text += stardate_;
-  if (text.size() - from > kReportWidth) text.resize(from + kReportWidth);
+size_t ReportComposer::BeginLine() {
+  if (lines_.used_ > paragraph_from_) set_aside_.assign(paragraph());
+  lines_.used_ = paragraph_from_;
+  return paragraph_from_;
+}
+
+void ReportComposer::EndLine() {
   lines_.EndLine();
+  OpenParagraph();
+  if (!set_aside_.empty()) {
+    Append(set_aside_);
+    set_aside_.clear();
+  }
+}
+
+void ReportComposer::StampHeading(size_t from) {
+  size_t length = lines_.used_ - from;
+  if (length + stardate_.size() < stamp_.size()) {
+    // Blanks up to the stardate, then the stardate: the end of the stamp.
+    lines_.Put(stamp_.data() + length, kReportWidth - length);
+  } else {
+    lines_.Put(stardate_.data(), stardate_.size());
+    if (lines_.used_ - from > kReportWidth) lines_.used_ = from + kReportWidth;
+  }
 }
 
 std::string ReportComposer::WithStardate(std::string heading) const {
@@ -125,78 +136,100 @@ std::string ReportComposer::WithStardate(std::string heading) const {
   return heading;
 }
 
+void ReportComposer::WriteFleetHeading(const FleetHeadingKey& key) {
+  size_t from = lines_.used_;
+  // "From your " and " Fleet, located in " with an ordinal, a place and ")".
+  char* out = lines_.Reserve(48 + 4 * kNumberRoom);
+  out = WriteText(out, "From your ");
+  out = WriteOrdinal(out, key.fleet_id);
+  out = WriteText(out, " Fleet, located in ");
+  out = WritePlaceOpen(out, key.x, key.y, key.in_system);
+  *out++ = ')';
+  lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
+  StampHeading(from);
+}
+
 void ReportComposer::FleetHeading(const FleetRecord& f) {
   if (discarding_) return;
-  std::string& text = lines_.text_;
-  size_t from = text.size();
-  text += "From your ";
-  AppendOrdinalText(text, f.fleet_id);
-  text += " Fleet, located in ";
-  AppendPlace(text, f.x, f.y, f.z);
-  text += ')';
-  EndHeading(from);
+  size_t from = BeginLine();
+  const FleetHeadingKey key{f.fleet_id, f.x, f.y, InSystem(f.z)};
+  if (has_last_fleet_heading_ && key == last_fleet_heading_) {
+    std::memcpy(lines_.Reserve(kReportWidth), last_fleet_heading_text_, kReportWidth);
+    lines_.used_ += kReportWidth;
+  } else {
+    WriteFleetHeading(key);
+    last_fleet_heading_ = key;
+    has_last_fleet_heading_ = lines_.used_ - from == kReportWidth;
+    if (has_last_fleet_heading_) std::memcpy(last_fleet_heading_text_, lines_.text_.data() + from, kReportWidth);
+  }
+  EndLine();
   Append(MissionReportTitle(f.mission));
 }
 
 void ReportComposer::StarbaseHeading(const StarbaseRecord& b) {
   Clear();
   if (discarding_) return;
-  std::string& text = lines_.text_;
-  text += "From Starbase ";
-  AppendDecimal(text, b.base_id);
-  text += ", located in ";
-  AppendPlace(text, b.x, b.y, b.z);
-  text += ')';
-  EndHeading(0);
+  char* out = lines_.Reserve(48 + 4 * kNumberRoom);
+  out = WriteText(out, "From Starbase ");
+  out = WriteDecimal(out, b.base_id);
+  out = WriteText(out, ", located in ");
+  out = WritePlaceOpen(out, b.x, b.y, InSystem(b.z));
+  *out++ = ')';
+  lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
+  StampHeading(0);
+  EndLine();
 }
 
 void ReportComposer::PlanetHeading(const PlanetRecord& p) {
   Clear();
   if (discarding_) return;
-  std::string& text = lines_.text_;
-  text += "From planet \"";
-  text += p.name;
-  text += "\" in System(";
-  AppendDecimal(text, p.x);
-  text += ',';
-  AppendDecimal(text, p.y);
-  text += "):";
-  EndHeading(0);
+  lines_.Put("From planet \"", 13);
+  lines_.Put(p.name.data(), p.name.size());
+  char* out = lines_.Reserve(32 + 2 * kNumberRoom);
+  out = WriteText(out, "\" in System(");
+  out = WriteDecimal(out, p.x);
+  *out++ = ',';
+  out = WriteDecimal(out, p.y);
+  out = WriteText(out, "):");
+  lines_.used_ = static_cast<size_t>(out - lines_.text_.data());
+  StampHeading(0);
+  EndLine();
 }
 
 void ReportComposer::CommandCenterHeading() {
   if (discarding_) return;
-  size_t from = lines_.text_.size();
-  lines_.text_ += "From your Fleet Command Center:";
-  EndHeading(from);
+  size_t from = BeginLine();
+  std::string_view text = "From your Fleet Command Center:";
+  lines_.Put(text.data(), text.size());
+  StampHeading(from);
+  EndLine();
 }
 
 void ReportComposer::AddLine(std::string_view line) {
   if (discarding_) return;
-  lines_.push_back(line.substr(0, kReportWidth));
+  BeginLine();
+  line = line.substr(0, kReportWidth);
+  lines_.Put(line.data(), line.size());
+  EndLine();
 }
 
-void ReportComposer::AppendNumber(long long n) {
-  if (discarding_) return;
-  AppendDecimal(paragraph_, n);
-  if (paragraph_.size() > kParagraphLimit) paragraph_.resize(kParagraphLimit);
-}
-
-void ReportComposer::AppendOrdinal(long long n) {
-  if (discarding_) return;
-  AppendOrdinalText(paragraph_, n);
-  if (paragraph_.size() > kParagraphLimit) paragraph_.resize(kParagraphLimit);
-}
-
+// The paragraph is already where its lines go: the wrap only marks their ends.
 void ReportComposer::EndParagraph() {
-  Wrap(paragraph_, [this](std::string_view line) { lines_.push_back(line); });
-  paragraph_.clear();
+  const char* text = lines_.text_.data();
+  size_t at = paragraph_from_;
+  const size_t end = lines_.used_;
+  while (at < end) {
+    at += WrappedLineLength(text + at, end - at);
+    lines_.ends_.push_back(static_cast<uint32_t>(at));
+  }
+  OpenParagraph();
 }
 
 void ReportComposer::EndOfTransmission() {
   if (discarding_) return;
   EndParagraph();
   lines_.push_back(kEndOfTransmission);
+  OpenParagraph();
 }
 
 void ReportComposer::DeliverTo(int empire, const EmpireRecord& record, ReportSink& sink) {
@@ -206,7 +239,11 @@ void ReportComposer::DeliverTo(int empire, const EmpireRecord& record, ReportSin
 
 std::vector<std::string> WrapParagraph(std::string_view text) {
   std::vector<std::string> out;
-  Wrap(text, [&out](std::string_view line) { out.emplace_back(line); });
+  while (!text.empty()) {
+    size_t take = WrappedLineLength(text.data(), text.size());
+    out.emplace_back(text.substr(0, take));
+    text.remove_prefix(take);
+  }
   return out;
 }
 

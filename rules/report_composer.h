@@ -6,7 +6,9 @@
 // reused string, and a delivery hands the sink views into it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,7 +26,46 @@ constexpr size_t kParagraphLimit = 2000;
 inline constexpr const char* kMaintenanceSender = "From Vorathi Ascendra Maintenance Program:";
 inline constexpr const char* kEndOfTransmission = "<end of transmission>";
 
-// The lines of one report, kept end to end in a single buffer.
+// Decimal and ordinal numbers, as std::to_string and Ordinal write them:
+// written at `out`, which has room for kNumberRoom characters (the end is
+// returned), or appended to a string.
+constexpr size_t kNumberRoom = 24;
+char* WriteLongDecimal(char* out, long long n);
+inline char* WriteDecimal(char* out, long long n) {
+  // Most numbers in reports are coordinates and counts below a hundred.
+  if (n < 0 || n >= 100) return WriteLongDecimal(out, n);
+  if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+  *out++ = static_cast<char>('0' + n % 10);
+  return out;
+}
+char* WriteOrdinal(char* out, long long n);
+
+// Text written in place (see ReportComposer::WriteSpace): each writer returns
+// the end of what it wrote.
+template <size_t N>
+char* WriteText(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + (N - 1);
+}
+inline char* WriteText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+// "System(x,y" or "Sector(x,y", in at most kPlaceRoom characters.
+constexpr size_t kPlaceRoom = 8 + 2 * kNumberRoom;
+inline char* WritePlaceOpen(char* out, int x, int y, bool in_system) {
+  // Both words are seven characters long.
+  std::memcpy(out, in_system ? "System(" : "Sector(", 7);
+  out = WriteDecimal(out + 7, x);
+  *out++ = ',';
+  return WriteDecimal(out, y);
+}
+void AppendDecimal(std::string& out, long long n);
+void AppendOrdinalText(std::string& out, long long n);
+
+// The lines of one report, kept end to end in a single buffer. The composer
+// writes its open paragraph into the same buffer, after the last line, so
+// that wrapping it only marks where its lines end.
 class ReportLines {
  public:
   ReportLines() = default;
@@ -34,25 +75,37 @@ class ReportLines {
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](size_t i) const {
-    size_t from = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(from, ends_[i] - from);
+    uint32_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_.data() + from, ends_[i] - from);
   }
   std::string_view back() const { return (*this)[size() - 1]; }
   void clear() {
-    text_.clear();
+    used_ = 0;
     ends_.clear();
   }
   void push_back(std::string_view line) {
-    text_.append(line);
+    Put(line.data(), line.size());
     EndLine();
   }
   std::vector<std::string> ToStrings() const;
 
  private:
   friend class ReportComposer;
-  void EndLine() { ends_.push_back(static_cast<uint32_t>(text_.size())); }
+  // Room for `n` more characters at the end of the text.
+  char* Reserve(size_t n) {
+    if (text_.size() - used_ < n) Grow(n);
+    return text_.data() + used_;
+  }
+  void Grow(size_t n);
+  void Put(const char* text, size_t n) {
+    if (n == 0) return;
+    std::memcpy(Reserve(n), text, n);
+    used_ += n;
+  }
+  void EndLine() { ends_.push_back(static_cast<uint32_t>(used_)); }
 
-  std::string text_;
+  std::string text_;  // its size is the room; the first used_ characters hold text
+  size_t used_ = 0;
   std::vector<uint32_t> ends_;  // where each line ends in text_
 };
 
@@ -97,15 +150,24 @@ class ReportComposer {
   void CommandCenterHeading();
   // A line added as it is (for example the maintenance program's sender line).
   void AddLine(std::string_view line);
+  // Text for the paragraph, which keeps its first kParagraphLimit characters
+  // (none while discarding).
   void Append(std::string_view text) {
-    if (discarding_) return;
-    paragraph_.append(text);
-    if (paragraph_.size() > kParagraphLimit) paragraph_.resize(kParagraphLimit);
+    // Copied whole and then cut, so that a copy of a known length is a few
+    // moves.
+    char* out = lines_.Reserve(text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    KeepWritten(text.size());
   }
+  // For text written in place: room for `n` characters at the end of the
+  // paragraph, and where the text written there ends. Like Append, the
+  // paragraph keeps what fits.
+  char* WriteSpace(size_t n) { return lines_.Reserve(n); }
+  void Written(const char* end) { KeepWritten(static_cast<size_t>(end - (lines_.text_.data() + lines_.used_))); }
   // The number in decimal, as std::to_string writes it.
-  void AppendNumber(long long n);
+  void AppendNumber(long long n) { Written(WriteDecimal(WriteSpace(kNumberRoom), n)); }
   // "1st", "2nd", "11th", ...
-  void AppendOrdinal(long long n);
+  void AppendOrdinal(long long n) { Written(WriteOrdinal(WriteSpace(kNumberRoom + 2), n)); }
   void EndParagraph();
   void EndOfTransmission();
   // Hands the lines to the sink when the empire is player-controlled, and
@@ -113,7 +175,9 @@ class ReportComposer {
   void DeliverTo(int empire, const EmpireRecord& record, ReportSink& sink);
 
   const ReportLines& lines() const { return lines_; }
-  const std::string& paragraph() const { return paragraph_; }
+  std::string_view paragraph() const {
+    return std::string_view(lines_.text_.data() + paragraph_from_, lines_.used_ - paragraph_from_);
+  }
 
   // The heading padded so that "Stardate: week/year" ends at column 72.
   std::string WithStardate(std::string heading) const;
@@ -122,15 +186,46 @@ class ReportComposer {
   // Clears the report but keeps discarding what a discarded one gets.
   void Clear() {
     lines_.clear();
-    paragraph_.clear();
+    OpenParagraph();
   }
-  // Pads the line begun at `from` in the line buffer and ends it with the
-  // stardate, cut at 72 characters.
-  void EndHeading(size_t from);
+  // The paragraph starts at the end of the text.
+  void OpenParagraph() {
+    paragraph_from_ = lines_.used_;
+    paragraph_limit_ = discarding_ ? paragraph_from_ : paragraph_from_ + kParagraphLimit;
+  }
+  size_t Room() const { return paragraph_limit_ - lines_.used_; }
+  // Keeps the characters of the last `n` written that fit the paragraph.
+  void KeepWritten(size_t n) { lines_.used_ += std::min(n, Room()); }
+  // A line goes in above the open paragraph: BeginLine sets the paragraph
+  // aside and returns where the line starts, EndLine puts it back below.
+  size_t BeginLine();
+  void EndLine();
+  // Pads the line begun at `from` and ends it with the stardate, cut at 72
+  // characters.
+  void StampHeading(size_t from);
+
+  // The text of a fleet heading, and the one made last: a fleet's reports of
+  // one contact (a sighting, then its identification) share their heading.
+  struct FleetHeadingKey {
+    uint16_t fleet_id = 0;
+    uint8_t x = 0, y = 0;
+    bool in_system = false;
+    bool operator==(const FleetHeadingKey&) const = default;
+  };
+  void WriteFleetHeading(const FleetHeadingKey& key);
 
   std::string stardate_;  // "Stardate: week/year"
+  FleetHeadingKey last_fleet_heading_;
+  // A stamped heading is always 72 characters long.
+  char last_fleet_heading_text_[kReportWidth] = {};
+  bool has_last_fleet_heading_ = false;  // made since the stardate was set
+  // A heading line of blanks ending in the stardate: the tail of a heading
+  // shorter than that line.
+  std::string stamp_;
   ReportLines lines_;
-  std::string paragraph_;
+  size_t paragraph_from_ = 0;   // the open paragraph begins here in the text
+  size_t paragraph_limit_ = kParagraphLimit;  // and may run up to here
+  std::string set_aside_;       // the open paragraph while a line goes in above it
   bool discarding_ = false;
 };
 
@@ -141,11 +236,7 @@ std::vector<std::string> WrapParagraph(std::string_view text);
 std::string EmpireNameText(const EmpireRecord& empire, int number);
 
 // The mission title a fleet heading puts into the paragraph ("" for 0).
-const char* MissionReportTitle(int mission);
+std::string_view MissionReportTitle(int mission);
 
-// Decimal and ordinal numbers appended to a string, as std::to_string and
-// Ordinal write them.
-void AppendDecimal(std::string& out, long long n);
-void AppendOrdinalText(std::string& out, long long n);
 
 }  // namespace va

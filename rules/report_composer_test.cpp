@@ -212,6 +212,96 @@ TEST(ReportComposerTest, DiscardedReportIsNeverComposedNorDelivered) {
   EXPECT_EQ(sink.reports[0].lines[1], "Move mission report: ");
 }
 
+// A fleet's next heading may be copied from its last one: every heading must
+// still name its own fleet, place and stardate.
+TEST(ReportComposerTest, FleetHeadingsInTurnEachNameTheirOwnFleet) {
+  struct Step {
+    int week;
+    uint16_t fleet_id;
+    uint8_t x, y;
+    double z;
+    const char* heading;
+  };
+  const Step steps[] = {
+      {4, 3, 5, 5, 1.0, "From your 3rd Fleet, located in System(5,5)"},
+      {4, 3, 5, 5, 1.0, "From your 3rd Fleet, located in System(5,5)"},
+      {4, 3, 5, 5, 0.7, "From your 3rd Fleet, located in System(5,5)"},
+      {4, 3, 5, 5, 0.2, "From your 3rd Fleet, located in Sector(5,5)"},
+      {4, 3, 5, 6, 0.2, "From your 3rd Fleet, located in Sector(5,6)"},
+      {4, 3, 6, 6, 0.2, "From your 3rd Fleet, located in Sector(6,6)"},
+      {4, 13, 6, 6, 0.2, "From your 13th Fleet, located in Sector(6,6)"},
+      {5, 13, 6, 6, 0.2, "From your 13th Fleet, located in Sector(6,6)"},
+      {5, 65535, 255, 255, 1.0, "From your 65535th Fleet, located in System(255,255)"},
+  };
+  ReportComposer r(4, 3001);
+  int week = 4;
+  for (const Step& s : steps) {
+    if (s.week != week) r.SetStardate(week = s.week, 3001);
+    FleetRecord f;
+    f.fleet_id = s.fleet_id;
+    f.x = s.x;
+    f.y = s.y;
+    f.z = s.z;
+    f.mission = 3;
+    r.Start();
+    r.FleetHeading(f);
+    ASSERT_EQ(r.lines().size(), 1u) << s.heading;
+    EXPECT_EQ(r.lines()[0], r.WithStardate(s.heading)) << s.week;
+    EXPECT_EQ(r.paragraph(), "Patrol mission report: ");
+  }
+}
+
+// A line that goes in while a paragraph is open goes above it, and the
+// paragraph carries on below, still held to its limit.
+TEST(ReportComposerTest, LineAddedWhileAParagraphIsOpenGoesAboveIt) {
+  ReportComposer r(2, 3000);
+  r.Append("First words, ");
+  r.AddLine("A line");
+  r.Append("more words.");
+  r.CommandCenterHeading();
+  FleetRecord f;
+  f.fleet_id = 1;
+  f.mission = 1;
+  r.FleetHeading(f);
+  r.EndOfTransmission();
+  EXPECT_EQ(r.lines().ToStrings(),
+            (std::vector<std::string>{"A line", r.WithStardate("From your Fleet Command Center:"),
+                                      r.WithStardate("From your 1st Fleet, located in Sector(0,0)"),
+                                      "First words, more words.Move mission report: ", kEndOfTransmission}));
+
+  r.Start();
+  r.Append(std::string(1990, 'a'));
+  r.AddLine("B line");
+  r.Append(std::string(20, 'b'));
+  EXPECT_EQ(r.paragraph(), std::string(1990, 'a') + std::string(10, 'b'));
+  EXPECT_EQ(r.lines().ToStrings(), (std::vector<std::string>{"B line"}));
+}
+
+// Numbers and text written in place are cut at the paragraph limit as
+// appended text is.
+TEST(ReportComposerTest, TextWrittenInPlaceKeepsToTheParagraphLimit) {
+  struct Case {
+    size_t before;  // characters already in the paragraph
+    std::string expected_tail;
+  };
+  const Case cases[] = {
+      {1980, "x-1234567897th42"}, {1990, "x-12345678"}, {1994, "x-1234"}, {1998, "x-"}, {2000, ""}};
+  for (const Case& c : cases) {
+    ReportComposer r(1, 3000);
+    r.Append(std::string(c.before, 'a'));
+    r.Written(WriteText(r.WriteSpace(1), "x"));
+    r.AppendNumber(-123456789);
+    r.AppendOrdinal(7);
+    r.AppendNumber(42);
+    EXPECT_EQ(r.paragraph(), std::string(c.before, 'a') + c.expected_tail) << c.before;
+  }
+  ReportComposer discarded(1, 3000);
+  discarded.StartDiscarded();
+  discarded.Written(WriteText(discarded.WriteSpace(4), "text"));
+  discarded.AppendNumber(5);
+  EXPECT_EQ(discarded.paragraph(), "");
+}
+
 TEST(ReportComposerTest, ReportLinesAreViewsOfOneBuffer) {
   ReportLines lines{"one", "", "three"};
   ASSERT_EQ(lines.size(), 3u);

@@ -4,20 +4,23 @@
 
 namespace va {
 
+char* WriteEmpireName(char* out, const std::string& name, int empire) {
+  *out++ = '"';
+  out = WriteText(out, name);
+  out = WriteText(out, "\", (Empire #");
+  out = WriteDecimal(out, empire);
+  *out++ = ')';
+  return out;
+}
+
 void AppendEmpireName(RulesContext& ctx, int empire) {
   ReportComposer& r = ctx.report;
-  r.Append("\"");
-  r.Append(ctx.game.Empire(empire).empire_name);
-  r.Append("\", (Empire #");
-  r.AppendNumber(empire);
-  r.Append(")");
+  const std::string& name = ctx.game.Empire(empire).empire_name;
+  r.Written(WriteEmpireName(r.WriteSpace(EmpireNameRoom(name)), name, empire));
 }
 
 void AppendPlaceOpen(ReportComposer& r, int x, int y, double z) {
-  r.Append(PlaceWord(z));
-  r.AppendNumber(x);
-  r.Append(",");
-  r.AppendNumber(y);
+  r.Written(WritePlaceOpen(r.WriteSpace(kPlaceRoom), x, y, InSystem(z)));
 }
 
 }  // namespace va

@@ -32,41 +32,42 @@ void ClearSightingMarks(RulesContext& ctx, int entry) {
 
 namespace {
 
-// The size classes go into a report piece by piece; SizeClassesText builds
-// the same words into a string.
-struct StringText {
-  std::string& out;
-  void Append(std::string_view text) { out.append(text); }
-  void AppendNumber(long long n) { AppendDecimal(out, n); }
-};
+// "3 large, 2 medium, and 1 small", in at most kSizeClassesRoom characters.
+constexpr size_t kSizeClassesRoom = 3 * (kNumberRoom + 16);
 
-template <class Text>
-void AppendSizeClasses(Text& text, const FleetRecord& f) {
+char* WriteSizeClasses(char* out, const FleetRecord& f) {
   const int counts[3] = {f.battleships + f.etacs, f.cruisers + f.empty_transports + f.loaded_transports,
                          f.destroyers + f.scouts};
-  static constexpr const char* kWords[3] = {" large", " medium", " small"};
   int present = (counts[0] != 0) + (counts[1] != 0) + (counts[2] != 0);
-  if (present == 0) {
-    text.Append("0");
-    return;
-  }
+  if (present == 0) return WriteText(out, "0");
   int written = 0;
   for (int i = 0; i < 3; ++i) {
     if (counts[i] == 0) continue;
-    if (written > 0) text.Append(present == 2 ? " and " : written == 1 ? ", " : ", and ");
-    text.AppendNumber(counts[i]);
-    text.Append(kWords[i]);
+    if (written > 0) {
+      if (present == 2)
+        out = WriteText(out, " and ");
+      else if (written == 1)
+        out = WriteText(out, ", ");
+      else
+        out = WriteText(out, ", and ");
+    }
+    out = WriteDecimal(out, counts[i]);
+    if (i == 0)
+      out = WriteText(out, " large");
+    else if (i == 1)
+      out = WriteText(out, " medium");
+    else
+      out = WriteText(out, " small");
     ++written;
   }
+  return out;
 }
 
 }  // namespace
 
 std::string SizeClassesText(const FleetRecord& f) {
-  std::string out;
-  StringText text{out};
-  AppendSizeClasses(text, f);
-  return out;
+  char text[kSizeClassesRoom];
+  return std::string(text, WriteSizeClasses(text, f));
 }
 
 std::string FleetDesignation(int entry) { return "FS-" + std::to_string(entry + 1); }
@@ -87,30 +88,38 @@ void AppendDesignation(ReportComposer& r, const char* prefix, int entry) {
   r.AppendNumber(entry + 1);
 }
 
+// "the 3rd Fleet of \"name\", (Empire #n). Their fleet contains ... vessel(s)
+// of unknown type. ", written in one piece.
 void AppendAlienFleet(RulesContext& ctx, const FleetRecord& o) {
   ReportComposer& r = ctx.report;
-  r.Append("the ");
-  r.AppendOrdinal(o.fleet_id);
-  r.Append(" Fleet of ");
-  AppendEmpireName(ctx, o.owner);
-  r.Append(". Their fleet contains ");
-  AppendSizeClasses(r, o);
-  r.Append(" vessel(s) of unknown type. ");
+  const std::string& name = ctx.game.Empire(o.owner).empire_name;
+  char* out = r.WriteSpace(EmpireNameRoom(name) + kSizeClassesRoom + 96);
+  out = WriteText(out, "the ");
+  out = WriteOrdinal(out, o.fleet_id);
+  out = WriteText(out, " Fleet of ");
+  out = WriteEmpireName(out, name, o.owner);
+  out = WriteText(out, ". Their fleet contains ");
+  out = WriteSizeClasses(out, o);
+  out = WriteText(out, " vessel(s) of unknown type. ");
+  r.Written(out);
 }
 
 // "We have identified previously reported [starbase ]sighting XS-n as " or
 // "We have located and identified <alien> in <place>). It is "
-void AppendIdentified(ReportComposer& r, bool sighted, const char* previously, const char* prefix, int entry,
-                      const char* located, int x, int y, double z) {
+void AppendIdentified(ReportComposer& r, bool sighted, std::string_view previously, std::string_view prefix, int entry,
+                      std::string_view located, int x, int y, double z) {
+  char* out = r.WriteSpace(previously.size() + prefix.size() + located.size() + kPlaceRoom + kNumberRoom + 16);
   if (sighted) {
-    r.Append(previously);
-    AppendDesignation(r, prefix, entry);
-    r.Append(" as ");
+    out = WriteText(out, previously);
+    out = WriteText(out, prefix);
+    out = WriteDecimal(out, entry + 1);
+    out = WriteText(out, " as ");
   } else {
-    r.Append(located);
-    AppendPlaceOpen(r, x, y, z);
-    r.Append("). It is ");
+    out = WriteText(out, located);
+    out = WritePlaceOpen(out, x, y, InSystem(z));
+    out = WriteText(out, "). It is ");
   }
+  r.Written(out);
 }
 
 void AppendStarbaseOf(RulesContext& ctx, const StarbaseRecord& b) {
