@@ -140,6 +140,9 @@ class ReportComposer {
   // until the next Start or delivery, text is dropped instead of composed.
   void StartDiscarded();
   bool discarding() const { return discarding_; }
+  // Whether it holds text or is discarding, so that a fresh report needs a
+  // Start.
+  bool Busy() const { return discarding_ || !lines_.empty() || lines_.used_ != paragraph_from_; }
 
   // Headings. The fleet heading is added as the next line and puts the
   // fleet's mission title into the paragraph buffer; the starbase and planet

@@ -63,7 +63,7 @@ namespace {
 // starts the next one), so the composer is restarted only when it holds
 // something or is still discarding.
 [[gnu::always_inline]] inline void StartReport(ReportComposer& report) {
-  if (report.discarding() || !report.lines().empty() || !report.paragraph().empty()) report.Start();
+  if (report.Busy()) report.Start();
 }
 
 void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
