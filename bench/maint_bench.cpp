@@ -18,9 +18,6 @@
 //        maint_bench --write DIR KIND  writes the largest game of KIND
 //                                    (peace or war) into DIR and stops, for
 //                                    timing the real vamaint from outside
-//        maint_bench --write DIR KIND EMPIRES UNITS SEED
-//                                    another game of that kind (the
-//                                    profile-guided build trains on such)
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -235,22 +232,10 @@ void RunShape(const Shape& shape) {
 }  // namespace va
 
 int main(int argc, char** argv) {
-  if ((argc == 4 || argc == 7) && std::strcmp(argv[1], "--write") == 0) {
+  if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
     bool war = std::strcmp(argv[3], "war") == 0;
     va::Shape shape = war ? va::Shape{25, 9400, true} : va::Shape{25, 16000, false};
-    uint64_t seed = va::kSeed;
-    if (argc == 7) {
-      shape.empires = std::atoi(argv[4]);
-      shape.units = std::atoi(argv[5]);
-      seed = std::strtoull(argv[6], nullptr, 10);
-      // A game's map is laid out for a square number of empires.
-      const bool square = shape.empires == 4 || shape.empires == 9 || shape.empires == 16 || shape.empires == 25;
-      if (!square || shape.units < 1 || shape.units > shape.empires * 500) {
-        std::fprintf(stderr, "maint_bench: 4, 9, 16 or 25 empires, 1 to 500 units an empire\n");
-        return 2;
-      }
-    }
-    va::test::TestGame t(shape.empires, seed);
+    va::test::TestGame t(shape.empires, va::kSeed);
     va::BuildGame(t, shape);
     va::WriteGame(argv[2], t, war);
     return 0;
