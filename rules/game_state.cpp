@@ -170,6 +170,7 @@ int GameState::AddWorkEntry(const WorkEntry& added) {
   // A copy: `added` may be an entry of the list that push_back moves.
   const WorkEntry entry = added;
   work.push_back(entry);
+  work.back().visibility_kept = false;
   int index = static_cast<int>(work.size()) - 1;
   if (entry.alive) places.Add(index, entry);
   if (entry.kind == WorkKind::kFleet) ForgetVisibility(entry.record);
@@ -200,7 +201,8 @@ void GameState::ReindexWork(const uint64_t* marks, size_t count) {
   fleet_entry_.assign(fleets.size() + 1, -1);
   base_entry_.assign(bases.size() + 1, -1);
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
-    const WorkEntry& w = work[i];
+    WorkEntry& w = work[i];
+    w.visibility_kept = false;
     if (w.kind == WorkKind::kFleet && w.record < static_cast<int>(fleet_entry_.size())) fleet_entry_[w.record] = i;
     if (w.kind == WorkKind::kStarbase && w.record < static_cast<int>(base_entry_.size())) base_entry_[w.record] = i;
   }
@@ -212,8 +214,10 @@ void GameState::ReindexWork(const uint64_t* marks, size_t count) {
 void GameState::CopyVisibility(int record, double v) {
   const int i = EntryOfFleetRecord(record);
   if (i < 0 || i >= static_cast<int>(work.size())) return;
-  const WorkEntry& w = work[i];
-  if (w.alive && w.kind == WorkKind::kFleet && w.record == record) places.SetVisibility(i, w, v);
+  WorkEntry& w = work[i];
+  if (w.kind != WorkKind::kFleet || w.record != record) return;
+  w.visibility_kept = v == v;
+  if (w.alive) places.SetVisibility(i, w, v);
 }
 
 // Works the value out and keeps it; the check build also compares a kept

@@ -33,6 +33,9 @@ struct WorkEntry {
   bool alive = true;
   WorkKind kind = WorkKind::kFleet;
   bool in_system = false;
+  // Whether GameState keeps the fleet's visibility: read here, in the entry
+  // the loop walks, rather than in the table by record.
+  bool visibility_kept = false;
   int record = 0;
   uint16_t number = 0;
   uint16_t key = 0;

@@ -181,12 +181,14 @@ TEST(GameStateTest, KeptVisibilityIsForgottenWhenTheRecordIsTakenForChange) {
       {"another fleet", [](GameState& g) { g.Fleet(1).battleships = 9; }, false},
       {"a move to another place", [](GameState& g) { g.SetWorkPlace(1, 5, 6, true); }, false},
   };
-  // A contact check reads the copy in the fleet's place entry.
+  // A contact check reads the copy in the fleet's place entry; the weekly
+  // loop reads whether one is kept in the work entry.
   auto copy = [](const GameState& g, int record) {
     const int i = g.EntryOfFleetRecord(record);
     const PlaceEntry* e = g.places.Listed(i, g.work[i]);
     return e ? e->visibility : -1.0;
   };
+  auto kept = [](const GameState& g, int record) { return g.work[g.EntryOfFleetRecord(record)].visibility_kept; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameState g;
@@ -199,12 +201,15 @@ TEST(GameStateTest, KeptVisibilityIsForgottenWhenTheRecordIsTakenForChange) {
     g.ReindexWork();
     EXPECT_TRUE(std::isnan(g.KeptVisibility(2)));
     EXPECT_TRUE(std::isnan(copy(g, 2)));
+    EXPECT_FALSE(kept(g, 2));
     g.KeepVisibility(2, 1.25);
     EXPECT_EQ(g.KeptVisibility(2), 1.25);
     EXPECT_EQ(copy(g, 2), 1.25);
+    EXPECT_TRUE(kept(g, 2));
     c.touch(g);
     EXPECT_EQ(std::isnan(g.KeptVisibility(2)), c.forgets);
     EXPECT_EQ(std::isnan(copy(g, 2)), c.forgets);
+    EXPECT_EQ(kept(g, 2), !c.forgets);
     if (!c.forgets) {
       EXPECT_EQ(copy(g, 2), 1.25);
     }

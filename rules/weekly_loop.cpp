@@ -1,6 +1,9 @@
 #include "rules/weekly_loop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "gamedb/vocabulary.h"
@@ -82,7 +85,14 @@ void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortInde
   // would otherwise each fetch it from memory to work its visibility out.
   // A fleet alone in its place is left to the checks, if any come.
   const WorkEntry& w = game.work[i];
-  if (w.alive && w.kind == WorkKind::kFleet && game.places.Entries(w.x, w.y, w.in_system).size() > 1)
+#ifdef VA_CHECK_KEPT_VISIBILITY
+  if (w.alive && w.kind == WorkKind::kFleet && w.visibility_kept == std::isnan(game.KeptVisibility(w.record))) {
+    std::fprintf(stderr, "work entry %d does not know whether its visibility is kept\n", i);
+    std::abort();
+  }
+#endif
+  if (w.alive && w.kind == WorkKind::kFleet && !w.visibility_kept &&
+      game.places.Entries(w.x, w.y, w.in_system).size() > 1)
     game.KnowVisibility(w.record);
 }
 
