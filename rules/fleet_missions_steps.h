@@ -56,10 +56,7 @@ inline void AppendPiece(ReportComposer& r, Number v) { r.AppendNumber(v.n); }
 inline void AppendPiece(ReportComposer& r, OrdinalOf v) { r.AppendOrdinal(v.n); }
 inline void AppendPiece(ReportComposer& r, const PlaceOpenOf& p) { AppendPlaceOpen(r, p.x, p.y, p.z); }
 inline void AppendPiece(ReportComposer& r, const TargetSystemOf& t) {
-  r.Append("System(");
-  r.AppendNumber(t.f.target_x);
-  r.Append(",");
-  r.AppendNumber(t.f.target_y);
+  AppendPlaceOpen(r, t.f.target_x, t.f.target_y, 1.0);
 }
 // Text that only some reports carry: a callable that appends it.
 template <class F>

@@ -1,6 +1,7 @@
 #include "rules/friendly_world.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "rules/movement.h"
 
@@ -31,26 +32,10 @@ FriendlyWorld Search(const GameState& game, const FleetRecord& fleet, int mode, 
   return best;
 }
 
-// Planet numbers 1 .. count.
-struct AllWorlds {
-  struct Iterator {
-    int n;
-    int operator*() const { return n; }
-    Iterator& operator++() {
-      ++n;
-      return *this;
-    }
-    bool operator!=(const Iterator& o) const { return n != o.n; }
-  };
-  int count;
-  Iterator begin() const { return {1}; }
-  Iterator end() const { return {count + 1}; }
-};
-
 }  // namespace
 
 FriendlyWorld FindFriendlyWorld(const RulesContext& ctx, const FleetRecord& fleet, int mode) {
-  return Search(ctx.game, fleet, mode, AllWorlds{ctx.game.PlanetCount()});
+  return Search(ctx.game, fleet, mode, std::views::iota(1, ctx.game.PlanetCount() + 1));
 }
 
 WorldsByOwner::WorldsByOwner(const GameState& game) {

@@ -238,10 +238,5 @@ double GameState::WorkOutVisibility(int record) {
   return v;
 }
 
-const char* PlaceWord(double z) { return InSystem(z) ? "System(" : "Sector("; }
-
-std::string PlaceOpen(int x, int y, double z) {
-  return std::string(PlaceWord(z)) + std::to_string(x) + "," + std::to_string(y);
-}
 
 }  // namespace va

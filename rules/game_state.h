@@ -301,9 +301,5 @@ struct GameState {
   void CopyVisibility(int record, double v);
 };
 
-// "System(" or "Sector(" for a depth.
-const char* PlaceWord(double z);
-// "System(x,y" / "Sector(x,y" without the closing bracket.
-std::string PlaceOpen(int x, int y, double z);
 
 }  // namespace va

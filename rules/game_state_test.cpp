@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "rules/report_composer.h"
 #include "rules/unit_removal.h"
 #include "rules/visibility.h"
 
@@ -275,8 +276,13 @@ TEST(GameStateTest, RemovingAGuardFleetClearsTheEscortAndUnlinks) {
 TEST(GameStateTest, DepthAndPlaceWords) {
   EXPECT_TRUE(InSystem(0.5));
   EXPECT_FALSE(InSystem(0.49));
-  EXPECT_EQ(PlaceOpen(3, 4, 1.0), "System(3,4");
-  EXPECT_EQ(PlaceOpen(3, 4, 0.0), "Sector(3,4");
+  auto place = [](int x, int y, double z) {
+    char text[kPlaceRoom];
+    return std::string(text, WritePlaceOpen(text, x, y, InSystem(z)));
+  };
+  EXPECT_EQ(place(3, 4, 1.0), "System(3,4");
+  EXPECT_EQ(place(3, 4, 0.0), "Sector(3,4");
+  EXPECT_EQ(place(123, 45, 0.5), "System(123,45");
   FleetRecord f;
   f.battleships = 1000;
   f.cruisers = 10000;

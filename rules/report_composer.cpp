@@ -117,21 +117,20 @@ void ReportComposer::EndLine() {
   }
 }
 
+std::string_view ReportComposer::StampAfter(size_t length) const {
+  // Blanks up to the stardate, then the stardate: the end of the stamp.
+  if (length + stardate_.size() < stamp_.size()) return std::string_view(stamp_).substr(length);
+  return stardate_;
+}
+
 void ReportComposer::StampHeading(size_t from) {
-  size_t length = lines_.used_ - from;
-  if (length + stardate_.size() < stamp_.size()) {
-    // Blanks up to the stardate, then the stardate: the end of the stamp.
-    lines_.Put(stamp_.data() + length, kReportWidth - length);
-  } else {
-    lines_.Put(stardate_.data(), stardate_.size());
-    if (lines_.used_ - from > kReportWidth) lines_.used_ = from + kReportWidth;
-  }
+  const std::string_view tail = StampAfter(lines_.used_ - from);
+  lines_.Put(tail.data(), tail.size());
+  if (lines_.used_ - from > kReportWidth) lines_.used_ = from + kReportWidth;
 }
 
 std::string ReportComposer::WithStardate(std::string heading) const {
-  int width = 72 - static_cast<int>(stardate_.size());
-  if (static_cast<int>(heading.size()) < width) heading.append(width - heading.size(), ' ');
-  heading += stardate_;
+  heading += StampAfter(heading.size());
   if (heading.size() > kReportWidth) heading.resize(kReportWidth);
   return heading;
 }
@@ -247,12 +246,18 @@ std::vector<std::string> WrapParagraph(std::string_view text) {
   return out;
 }
 
+char* WriteEmpireName(char* out, const std::string& name, int empire) {
+  *out++ = '"';
+  out = WriteText(out, name);
+  out = WriteText(out, "\", (Empire #");
+  out = WriteDecimal(out, empire);
+  *out++ = ')';
+  return out;
+}
+
 std::string EmpireNameText(const EmpireRecord& empire, int number) {
-  std::string text = "\"";
-  text += empire.empire_name;
-  text += "\", (Empire #";
-  AppendDecimal(text, number);
-  text += ')';
+  std::string text(EmpireNameRoom(empire.empire_name), '\0');
+  text.resize(static_cast<size_t>(WriteEmpireName(text.data(), empire.empire_name, number) - text.data()));
   return text;
 }
 

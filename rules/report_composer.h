@@ -203,6 +203,10 @@ class ReportComposer {
   // aside and returns where the line starts, EndLine puts it back below.
   size_t BeginLine();
   void EndLine();
+  // What follows a heading of `length` characters: blanks so that the
+  // stardate ends at column 72, and the stardate (the line is then cut at
+  // 72 characters).
+  std::string_view StampAfter(size_t length) const;
   // Pads the line begun at `from` and ends it with the stardate, cut at 72
   // characters.
   void StampHeading(size_t from);
@@ -237,6 +241,9 @@ std::vector<std::string> WrapParagraph(std::string_view text);
 
 // "\"name\", (Empire #n)"
 std::string EmpireNameText(const EmpireRecord& empire, int number);
+// The same written in place, in at most EmpireNameRoom(name) characters.
+inline size_t EmpireNameRoom(const std::string& name) { return name.size() + 16 + kNumberRoom; }
+char* WriteEmpireName(char* out, const std::string& name, int empire);
 
 // The mission title a fleet heading puts into the paragraph ("" for 0).
 std::string_view MissionReportTitle(int mission);

@@ -4,15 +4,6 @@
 
 namespace va {
 
-char* WriteEmpireName(char* out, const std::string& name, int empire) {
-  *out++ = '"';
-  out = WriteText(out, name);
-  out = WriteText(out, "\", (Empire #");
-  out = WriteDecimal(out, empire);
-  *out++ = ')';
-  return out;
-}
-
 void AppendEmpireName(RulesContext& ctx, int empire) {
   ReportComposer& r = ctx.report;
   const std::string& name = ctx.game.Empire(empire).empire_name;

@@ -83,9 +83,14 @@ bool SkipReportFor(RulesContext& ctx, int empire) {
   return true;
 }
 
-void AppendDesignation(ReportComposer& r, const char* prefix, int entry) {
-  r.Append(prefix);
-  r.AppendNumber(entry + 1);
+// "FS-12" for work entry 11, in at most kDesignationRoom characters.
+constexpr size_t kDesignationRoom = 4 + kNumberRoom;
+char* WriteDesignation(char* out, std::string_view prefix, int entry) {
+  return WriteDecimal(WriteText(out, prefix), entry + 1);
+}
+
+void AppendDesignation(ReportComposer& r, std::string_view prefix, int entry) {
+  r.Written(WriteDesignation(r.WriteSpace(prefix.size() + kDesignationRoom), prefix, entry));
 }
 
 // "the 3rd Fleet of \"name\", (Empire #n). Their fleet contains ... vessel(s)
@@ -108,11 +113,10 @@ void AppendAlienFleet(RulesContext& ctx, const FleetRecord& o) {
 // "We have located and identified <alien> in <place>). It is "
 void AppendIdentified(ReportComposer& r, bool sighted, std::string_view previously, std::string_view prefix, int entry,
                       std::string_view located, int x, int y, double z) {
-  char* out = r.WriteSpace(previously.size() + prefix.size() + located.size() + kPlaceRoom + kNumberRoom + 16);
+  char* out = r.WriteSpace(previously.size() + prefix.size() + located.size() + kPlaceRoom + kDesignationRoom + 16);
   if (sighted) {
     out = WriteText(out, previously);
-    out = WriteText(out, prefix);
-    out = WriteDecimal(out, entry + 1);
+    out = WriteDesignation(out, prefix, entry);
     out = WriteText(out, " as ");
   } else {
     out = WriteText(out, located);
