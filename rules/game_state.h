@@ -3,6 +3,7 @@
 // mobile objects and the knowledge marks. The year's rules work on this.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -149,12 +150,18 @@ class PlaceIndex {
     const uint32_t k = Key(x, y, in_system);
     if (Made(k)) PrefetchLine(&lists_[k]);
   }
+  // Lists differ in length from one object to the next, so a loop over the
+  // lines would mispredict its end; a fixed number of lines is asked for,
+  // the last of the list again where it is shorter (an empty list asks for
+  // its storage, or null: a prefetch never faults). The hardware follows a
+  // longer list on its own.
+  static constexpr int kPrefetchedLines = 4;
   void PrefetchEntries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
     if (!v) return;
-    const char* p = reinterpret_cast<const char*>(v->data());
-    const char* end = reinterpret_cast<const char*>(v->data() + v->size());
-    for (; p < end; p += 64) PrefetchLine(p);
+    const char* first = reinterpret_cast<const char*>(v->data());
+    const char* last = std::max(first, reinterpret_cast<const char*>(v->data() + v->size()) - 1);
+    for (int i = 0; i < kPrefetchedLines; ++i) PrefetchLine(std::min(first + 64 * i, last));
   }
   // The place's entries, valid until the index next changes.
   std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {

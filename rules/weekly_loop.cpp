@@ -29,22 +29,27 @@ namespace {
 
 // The year's shuffled order reads the records all over memory: asking for
 // the record of an object a few places ahead while this one is handled hides
-// most of the wait.
+// most of the wait. The kinds come mixed in random order, so the record is
+// picked by table rather than by tests of the kind; an entry whose record
+// is not in its file asks for the start of the file (or for null: a
+// prefetch never faults).
 // Inlined by force: as a call that returns nothing the compiler drops it.
 [[gnu::always_inline]] inline void PrefetchRecord(const GameState& game, int i) {
   if (i >= static_cast<int>(game.work.size())) return;
   const WorkEntry& w = game.work[i];
-  const char* p = nullptr;
-  size_t k = static_cast<size_t>(w.record) - 1;
-  if (w.kind == WorkKind::kFleet && k < game.fleets.size())
-    p = reinterpret_cast<const char*>(game.fleets.data() + k);
-  else if (w.kind == WorkKind::kStarbase && k < game.bases.size())
-    p = reinterpret_cast<const char*>(game.bases.data() + k);
-  else if (w.kind == WorkKind::kIpbm && k < game.ipbms.size())
-    p = reinterpret_cast<const char*>(game.ipbms.data() + k);
-  if (p == nullptr) return;
-  __builtin_prefetch(p);
-  __builtin_prefetch(p + 63);
+  // By kind: none, fleet, starbase, IPBM. Read afresh: a file may grow
+  // during the year.
+  const char* const first[4] = {nullptr, reinterpret_cast<const char*>(game.fleets.data()),
+                                reinterpret_cast<const char*>(game.bases.data()),
+                                reinterpret_cast<const char*>(game.ipbms.data())};
+  const size_t count[4] = {0, game.fleets.size(), game.bases.size(), game.ipbms.size()};
+  constexpr size_t kBytes[4] = {0, sizeof(FleetRecord), sizeof(StarbaseRecord), sizeof(IpbmRecord)};
+  const size_t kind = static_cast<uint8_t>(w.kind) & 3u;
+  const size_t k = static_cast<size_t>(w.record) - 1;
+  const size_t in_file = size_t{0} - static_cast<size_t>(k < count[kind]);  // all ones or 0
+  const char* p = first[kind] + (k * kBytes[kind] & in_file);
+  PrefetchLine(p);
+  PrefetchLine(p + 63);
 }
 
 // The contact step reads the mover's place list, scattered like the records:
@@ -91,9 +96,10 @@ void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortInde
     std::abort();
   }
 #endif
-  if (w.alive && w.kind == WorkKind::kFleet && !w.visibility_kept &&
-      game.places.Entries(w.x, w.y, w.in_system).size() > 1)
-    game.KnowVisibility(w.record);
+  // The tests are rarely all passed and each goes either way, object by
+  // object: one branch on them all.
+  const bool company = game.places.Entries(w.x, w.y, w.in_system).size() > 1;
+  if (w.alive & (w.kind == WorkKind::kFleet) & !w.visibility_kept & company) game.KnowVisibility(w.record);
 }
 
 }  // namespace
