@@ -14,7 +14,18 @@ namespace {
 
 constexpr double kNotKnown = std::numeric_limits<double>::quiet_NaN();
 
-bool ByIndex(const PlaceEntry& e, int index) { return e.index < index; }
+// The first of the n entries from `first` (in work-list order) whose index
+// is not below `index`. Lists differ in length and the index falls anywhere
+// in them, so each halving is a select rather than a branch.
+PlaceEntry* FirstNotBelow(PlaceEntry* first, size_t n, int index) {
+  if (n == 0) return first;
+  while (n > 1) {
+    const size_t half = n / 2;
+    first = first[half].index < index ? first + half : first;
+    n -= half;
+  }
+  return first + (first->index < index);
+}
 
 PlaceEntry EntryOf(int index, const WorkEntry& w, uint64_t marks, double visibility) {
   PlaceEntry e;
@@ -63,12 +74,8 @@ void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (!Made(k)) lists_.resize(k + 1);
   std::vector<PlaceEntry>& v = lists_[k];
-  // Most lists are short and the storage is kept: the entry goes on the end
-  // and moves down to its place.
-  v.push_back(e);
-  PlaceEntry* p = v.data() + v.size() - 1;
-  for (; p != v.data() && p[-1].index >= e.index; --p) p[0] = p[-1];
-  *p = e;
+  PlaceEntry* at = FirstNotBelow(v.data(), v.size(), e.index);
+  v.insert(v.begin() + (at - v.data()), e);
 }
 
 void PlaceIndex::Erase(std::vector<PlaceEntry>& v, PlaceEntry* pos) { v.erase(v.begin() + (pos - v.data())); }
@@ -77,8 +84,8 @@ PlaceEntry* PlaceIndex::Locate(int index, const WorkEntry& w, std::vector<PlaceE
   const uint32_t k = Key(w.x, w.y, w.in_system);
   if (!Made(k)) return nullptr;
   list = &lists_[k];
-  auto pos = std::lower_bound(list->begin(), list->end(), index, ByIndex);
-  return pos != list->end() && pos->index == index ? &*pos : nullptr;
+  PlaceEntry* pos = FirstNotBelow(list->data(), list->size(), index);
+  return pos != list->data() + list->size() && pos->index == index ? pos : nullptr;
 }
 
 void PlaceIndex::SetMarks(int index, const WorkEntry& w, uint64_t marks) {

@@ -42,37 +42,32 @@ SpacePoint PointOf(const Record& r) {
 }
 
 // One week's step of `s` sectors. `climbs`: whether the unit first climbs
-// toward open space (see Climbs).
+// toward open space (see Climbs). The climb takes the step up to the depth:
+// the smaller of the two comes off both, which leaves 0 exactly on the side
+// that ran out. A unit that does not climb takes off 0, which leaves both
+// as they were; so whether it climbs is a mask rather than a branch, which
+// would go either way from one unit to the next. Likewise a step the climb
+// used up moves the unit by 0 along the plane, which leaves its position as
+// it is (a position is never -0), so that part is not skipped by a branch.
 inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, bool climbs) {
   SpacePoint c = from;
-  if (climbs) {
-    if (s > c.z) {
-      s -= c.z;
-      c.z = 0;
-    } else {
-      c.z -= s;
-      s = 0;
-    }
-  }
+  const uint64_t all_or_none = uint64_t{0} - static_cast<uint64_t>(climbs);
+  const double climb = std::bit_cast<double>(std::bit_cast<uint64_t>(std::min(s, c.z)) & all_or_none);
+  s -= climb;
+  c.z -= climb;
+  const double dx = t.x - c.x, dy = t.y - c.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  // The whole of what is left of the step, or the distance when that is
+  // shorter: the unit arrives and descends with the rest.
+  const double travelled = std::min(s, d);
+  s -= travelled;
   if (s > 0) {
-    double dx = t.x - c.x, dy = t.y - c.y;
-    double d = std::sqrt(dx * dx + dy * dy);
-    double travelled;
-    if (d <= s) {
-      travelled = d;
-      s -= d;
-    } else {
-      travelled = s;
-      s = 0;
-    }
-    if (s > 0) {
-      c.x = t.x;
-      c.y = t.y;
-      if (t.z > 0) c.z = std::min(c.z + s, t.z);
-    } else if (d > 0) {
-      c.x += travelled * dx / d;
-      c.y += travelled * dy / d;
-    }
+    c.x = t.x;
+    c.y = t.y;
+    if (t.z > 0) c.z = std::min(c.z + s, t.z);
+  } else if (d > 0) {
+    c.x += travelled * dx / d;
+    c.y += travelled * dy / d;
   }
   return c;
 }
@@ -81,12 +76,10 @@ inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, 
 // it stands deeper than its target.
 bool Climbs(const SpacePoint& from, const SpacePoint& t, bool other_sector) { return other_sector || t.z < from.z; }
 
-// The same for a unit's step, whose distance is a positive number from the
-// table: a unit at depth +0 (open space) is left as it is by the climb, so
-// its sector is not worked out. (The target point's floors are its sector.)
+// The same for a unit's step. (The target point's floors are its sector.)
+// Worked out in full, without a branch: the step does not branch on it.
 [[gnu::always_inline]] inline bool RecordClimbs(const SpacePoint& from, const Aim& aim) {
-  if (std::bit_cast<uint64_t>(from.z) == 0) return false;
-  return Climbs(from, aim.point, MapFloor(from.x) != aim.x || MapFloor(from.y) != aim.y);
+  return (MapFloor(from.x) != aim.x) | (MapFloor(from.y) != aim.y) | (aim.point.z < from.z);
 }
 
 // Splits a continuous position back into sector and fraction. The fraction
@@ -109,11 +102,11 @@ bool StepRecord(Record& r, const Aim& aim, double week_distance) {
   const int old_x = r.x, old_y = r.y;
   const SpacePoint from = PointOf(r);
   StorePoint(r, StepBy(from, aim.point, week_distance, RecordClimbs(from, aim)));
-  return old_x != r.x || old_y != r.y || RoundedDepth(from.z) != RoundedDepth(r.z);
+  return (old_x != r.x) | (old_y != r.y) | (RoundedDepth(from.z) != RoundedDepth(r.z));
 }
 
 bool WorkEntryAt(const WorkEntry& w, int x, int y, double z) {
-  return w.x == x && w.y == y && w.in_system == InSystem(z);
+  return (w.x == x) & (w.y == y) & (w.in_system == InSystem(z));
 }
 
 // The work entry follows the record's place.
@@ -126,7 +119,7 @@ void FollowPlace(GameState& game, int index, int x, int y, double z) {
 // a unit stays in its place, where there is nothing to do; the rest is out
 // of line, so that the usual step needs the fewest saved registers.
 bool PlaceToSettle(const WorkEntry& w, bool changed, int x, int y, double z) {
-  return changed || !WorkEntryAt(w, x, y, z);
+  return changed | !WorkEntryAt(w, x, y, z);
 }
 [[gnu::noinline]] void SettlePlace(RulesContext& ctx, int index, bool changed, int x, int y, double z) {
   FollowPlace(ctx.game, index, x, y, z);
@@ -138,7 +131,7 @@ bool PlaceToSettle(const WorkEntry& w, bool changed, int x, int y, double z) {
 // need not be touched.
 template <class Record>
 bool ExactlyAtTarget(const Record& r, const Aim& aim) {
-  return r.x == aim.x && r.y == aim.y && r.frac_x == 0.5 && r.frac_y == 0.5 && r.z == aim.point.z;
+  return (r.x == aim.x) & (r.y == aim.y) & (r.frac_x == 0.5) & (r.frac_y == 0.5) & (r.z == aim.point.z);
 }
 
 // Steps the record toward `aim` at `speed` (not 0) and settles its place;
