@@ -1,6 +1,7 @@
 #include "rules/weekly_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +16,32 @@
 
 namespace va {
 
+namespace {
+
+// Orders the entries by key, highest first, equal keys keeping their order:
+// a byte of the key at a time, low byte first, each pass counting the
+// entries of every byte value and placing them in turn (so stable), rather
+// than comparing keys that are random.
+void SortByKeyHighestFirst(std::vector<WorkEntry>& work) {
+  std::vector<WorkEntry> placed(work.size());
+  for (int shift : {0, 8}) {
+    // Byte values from the highest: slot 255 - byte.
+    std::array<uint32_t, 257> start{};
+    for (const WorkEntry& w : work) ++start[256 - (w.key >> shift & 255)];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (const WorkEntry& w : work) placed[start[255 - (w.key >> shift & 255)]++] = w;
+    work.swap(placed);
+  }
+}
+
+}  // namespace
+
 void ShuffleWorkList(RulesContext& ctx) {
   GameState& game = ctx.game;
   for (WorkEntry& w : game.work) w.key = static_cast<uint16_t>(ctx.rng.Below(kOrderKeys));
   // The same order as an exchange sort that swaps only strictly ascending
   // neighbours.
-  std::stable_sort(game.work.begin(), game.work.end(),
-                   [](const WorkEntry& a, const WorkEntry& b) { return a.key > b.key; });
+  SortByKeyHighestFirst(game.work);
   game.ReindexWork(ctx.seen.Packed(), static_cast<size_t>(ctx.seen.Size()) + 1);
 }
 

@@ -19,19 +19,24 @@ class RecordingConsole : public MaintConsole {
   std::vector<std::string> lines;
 };
 
+// A few entries, and enough that many keys come twice or more.
 TEST(WeeklyLoopTest, ShuffleOrdersByKeyHighestFirstKeepingTies) {
-  TestGame t(4, 9);
-  for (int id = 1; id <= 40; ++id) t.AddFleet(1 + id % 4, id, 1 + id % 9, 2, 0.0);
-  t.Ready();
-  ShuffleWorkList(t.ctx);
-  Rng replay(9);
-  std::vector<std::pair<uint16_t, int>> expected;  // key, fleet record in the old order
-  for (int k = 1; k <= 40; ++k) expected.push_back({static_cast<uint16_t>(replay.Below(65500)), k});
-  std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (int i = 0; i < 40; ++i) {
-    EXPECT_EQ(t.game.work[i].key, expected[i].first);
-    EXPECT_EQ(t.game.work[i].record, expected[i].second);
-    EXPECT_EQ(t.FleetEntry(t.game.work[i].record), i);
+  for (int count : {40, 4000}) {
+    SCOPED_TRACE(count);
+    TestGame t(4, 9);
+    for (int id = 1; id <= count; ++id) t.AddFleet(1 + id % 4, id, 1 + id % 9, 2, 0.0);
+    t.Ready();
+    ShuffleWorkList(t.ctx);
+    Rng replay(9);
+    std::vector<std::pair<uint16_t, int>> expected;  // key, fleet record in the old order
+    for (int k = 1; k <= count; ++k) expected.push_back({static_cast<uint16_t>(replay.Below(65500)), k});
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    ASSERT_EQ(t.game.work.size(), expected.size());
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(t.game.work[i].key, expected[i].first) << i;
+      ASSERT_EQ(t.game.work[i].record, expected[i].second) << i;
+      ASSERT_EQ(t.FleetEntry(t.game.work[i].record), i) << i;
+    }
   }
 }
 
