@@ -29,12 +29,22 @@ struct WeekDistances {
 constexpr WeekDistances kWeekDistance;
 
 // Where a unit's step aims: the centre of its target sector, at the target
-// depth. The point's floors are the sector itself (x + 0.5 for a whole x).
+// depth. The point's floors are the sector itself (x + 0.5 for a whole x),
+// whose edges are kept too.
 struct Aim {
   int x, y;
+  double edge_x, edge_y;
   SpacePoint point;
 };
-Aim AimAt(int tx, int ty, int tz) { return {tx, ty, {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}}; }
+Aim AimAt(int tx, int ty, int tz) {
+  const double ex = tx, ey = ty;
+  return {tx, ty, ex, ey, {ex + 0.5, ey + 0.5, static_cast<double>(TargetDepth(tz))}};
+}
+
+// Whether MapFloor(v) differs from the whole number `edge`: whether v lies
+// outside [edge, edge + 1), where a NaN never lies. Two comparisons rather
+// than a floor and its test of range.
+inline bool OutsideSector(double v, double edge) { return !((v >= edge) & (v < edge + 1)); }
 
 template <class Record>
 SpacePoint PointOf(const Record& r) {
@@ -79,7 +89,7 @@ bool Climbs(const SpacePoint& from, const SpacePoint& t, bool other_sector) { re
 // The same for a unit's step. (The target point's floors are its sector.)
 // Worked out in full, without a branch: the step does not branch on it.
 [[gnu::always_inline]] inline bool RecordClimbs(const SpacePoint& from, const Aim& aim) {
-  return (MapFloor(from.x) != aim.x) | (MapFloor(from.y) != aim.y) | (aim.point.z < from.z);
+  return OutsideSector(from.x, aim.edge_x) | OutsideSector(from.y, aim.edge_y) | (aim.point.z < from.z);
 }
 
 // Splits a continuous position back into sector and fraction. The fraction
@@ -129,9 +139,14 @@ bool PlaceToSettle(const WorkEntry& w, bool changed, int x, int y, double z) {
 // The record stands exactly on the point its step aims at. A step from
 // there lands on the same point and stores the same fields, so the record
 // need not be touched.
+// Tested as one word of differences: units at their target and units on
+// their way come mixed. (0.5 has one pattern of bits.)
 template <class Record>
 bool ExactlyAtTarget(const Record& r, const Aim& aim) {
-  return (r.x == aim.x) & (r.y == aim.y) & (r.frac_x == 0.5) & (r.frac_y == 0.5) & (r.z == aim.point.z);
+  constexpr uint64_t kHalf = std::bit_cast<uint64_t>(0.5);
+  const uint64_t differences = (std::bit_cast<uint64_t>(r.frac_x) ^ kHalf) | (std::bit_cast<uint64_t>(r.frac_y) ^ kHalf) |
+                               static_cast<uint64_t>((r.x ^ aim.x) | (r.y ^ aim.y));
+  return (differences == 0) & (r.z == aim.point.z);
 }
 
 // Steps the record toward `aim` at `speed` (not 0) and settles its place;

@@ -50,27 +50,39 @@ namespace {
 // The year's shuffled order reads the records all over memory: asking for
 // the record of an object a few places ahead while this one is handled hides
 // most of the wait. The kinds come mixed in random order, so the record is
-// picked by table rather than by tests of the kind; an entry whose record
-// is not in its file asks for the start of the file (or for null: a
-// prefetch never faults).
-// Inlined by force: as a call that returns nothing the compiler drops it.
-[[gnu::always_inline]] inline void PrefetchRecord(const GameState& game, int i) {
-  if (i >= static_cast<int>(game.work.size())) return;
-  const WorkEntry& w = game.work[i];
-  // By kind: none, fleet, starbase, IPBM. Read afresh: a file may grow
-  // during the year.
-  const char* const first[4] = {nullptr, reinterpret_cast<const char*>(game.fleets.data()),
-                                reinterpret_cast<const char*>(game.bases.data()),
-                                reinterpret_cast<const char*>(game.ipbms.data())};
-  const size_t count[4] = {0, game.fleets.size(), game.bases.size(), game.ipbms.size()};
-  constexpr size_t kBytes[4] = {0, sizeof(FleetRecord), sizeof(StarbaseRecord), sizeof(IpbmRecord)};
-  const size_t kind = static_cast<uint8_t>(w.kind) & 3u;
-  const size_t k = static_cast<size_t>(w.record) - 1;
-  const size_t in_file = size_t{0} - static_cast<size_t>(k < count[kind]);  // all ones or 0
-  const char* p = first[kind] + (k * kBytes[kind] & in_file);
-  PrefetchLine(p);
-  PrefetchLine(p + 63);
-}
+// found by table rather than by branches on the kind. The table is taken at
+// the start of each week: a file that grows during the week leaves it
+// behind, which costs no more than prefetches that miss (a prefetch never
+// faults, and an entry whose record is not in its file asks for the start
+// of the file).
+class RecordPrefetcher {
+ public:
+  explicit RecordPrefetcher(const GameState& game)
+      : first_{nullptr, Start(game.fleets), Start(game.bases), Start(game.ipbms)},
+        span_{0, Span(game.fleets), Span(game.bases), Span(game.ipbms)} {}
+  // Inlined by force: as a call that returns nothing the compiler drops it.
+  [[gnu::always_inline]] void Prefetch(const WorkEntry& w) const {
+    static constexpr size_t kBytes[4] = {0, sizeof(FleetRecord), sizeof(StarbaseRecord), sizeof(IpbmRecord)};
+    const size_t kind = static_cast<uint8_t>(w.kind) & 3u;
+    const size_t at = (static_cast<size_t>(w.record) - 1) * kBytes[kind];
+    const size_t in_file = size_t{0} - static_cast<size_t>(at < span_[kind]);  // all ones or 0
+    const char* p = first_[kind] + (at & in_file);
+    PrefetchLine(p);
+    PrefetchLine(p + 63);
+  }
+
+ private:
+  template <class Record>
+  static const char* Start(const std::vector<Record>& file) {
+    return reinterpret_cast<const char*>(file.data());
+  }
+  template <class Record>
+  static size_t Span(const std::vector<Record>& file) {
+    return file.size() * sizeof(Record);
+  }
+  const char* first_[4];  // by kind: none, fleet, starbase, IPBM
+  size_t span_[4];        // bytes
+};
 
 // The contact step reads the mover's place list, scattered like the records:
 // the head of the one after next and the entries of the next are asked for
@@ -140,8 +152,9 @@ void RunWeeks(RulesContext& ctx) {
     ctx.report.SetStardate(week, game.header.year);
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
+    const RecordPrefetcher records(game);
     for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
-      PrefetchRecord(game, i + 4);
+      if (i + 4 < static_cast<int>(game.work.size())) records.Prefetch(game.work[i + 4]);
       PrefetchPlace(game, i + 1, i + 2);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
