@@ -167,10 +167,15 @@ bool MoveRecord(RulesContext& ctx, int index, Record& r, const Aim& aim, uint8_t
   const FleetRecord& f = game.fleets[record - 1];
   SettlePlace(ctx, index, changed, f.x, f.y, f.z);
   if (!changed) return;
-  FleetRecord before = f;
+  // Where it stood, with its target: all the two tests read. Not a copy of
+  // the record, whose stored bytes lie on a line the step does not read.
+  FleetRecord before;
   before.x = static_cast<uint8_t>(old_x);
   before.y = static_cast<uint8_t>(old_y);
   before.z = old_z;
+  before.target_x = f.target_x;
+  before.target_y = f.target_y;
+  before.target_z = f.target_z;
   if (InSystem(f.z) != InSystem(before.z) || FleetAtTarget(f) != FleetAtTarget(before)) game.ForgetVisibility(record);
 }
 
