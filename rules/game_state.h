@@ -153,15 +153,18 @@ class PlaceIndex {
   // Lists differ in length from one object to the next, so a loop over the
   // lines would mispredict its end; a fixed number of lines is asked for,
   // the last of the list again where it is shorter (an empty list asks for
-  // its storage, or null: a prefetch never faults). The hardware follows a
-  // longer list on its own.
+  // its storage, or null: a prefetch never faults). Worked out as numbers,
+  // not pointers, as the lines may lie outside the list. The hardware
+  // follows a longer list on its own.
   static constexpr int kPrefetchedLines = 4;
   void PrefetchEntries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
     if (!v) return;
-    const char* first = reinterpret_cast<const char*>(v->data());
-    const char* last = std::max(first, reinterpret_cast<const char*>(v->data() + v->size()) - 1);
-    for (int i = 0; i < kPrefetchedLines; ++i) PrefetchLine(std::min(first + 64 * i, last));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(v->data());
+    const uintptr_t bytes = v->size() * sizeof(PlaceEntry);
+    const uintptr_t last = first + bytes - (bytes != 0);
+    for (uintptr_t i = 0; i < kPrefetchedLines; ++i)
+      PrefetchLine(reinterpret_cast<const void*>(std::min(first + 64 * i, last)));
   }
   // The place's entries, valid until the index next changes.
   std::span<const PlaceEntry> Entries(int x, int y, bool in_system) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,7 @@ namespace {
 class RecordPrefetcher {
  public:
   explicit RecordPrefetcher(const GameState& game)
-      : first_{nullptr, Start(game.fleets), Start(game.bases), Start(game.ipbms)},
+      : first_{0, Start(game.fleets), Start(game.bases), Start(game.ipbms)},
         span_{0, Span(game.fleets), Span(game.bases), Span(game.ipbms)} {}
   // Inlined by force: as a call that returns nothing the compiler drops it.
   [[gnu::always_inline]] void Prefetch(const WorkEntry& w) const {
@@ -66,22 +67,23 @@ class RecordPrefetcher {
     const size_t kind = static_cast<uint8_t>(w.kind) & 3u;
     const size_t at = (static_cast<size_t>(w.record) - 1) * kBytes[kind];
     const size_t in_file = size_t{0} - static_cast<size_t>(at < span_[kind]);  // all ones or 0
-    const char* p = first_[kind] + (at & in_file);
-    PrefetchLine(p);
-    PrefetchLine(p + 63);
+    // As a number: the last line may lie past the file.
+    const uintptr_t p = first_[kind] + (at & in_file);
+    PrefetchLine(reinterpret_cast<const void*>(p));
+    PrefetchLine(reinterpret_cast<const void*>(p + 63));
   }
 
  private:
   template <class Record>
-  static const char* Start(const std::vector<Record>& file) {
-    return reinterpret_cast<const char*>(file.data());
+  static uintptr_t Start(const std::vector<Record>& file) {
+    return reinterpret_cast<uintptr_t>(file.data());
   }
   template <class Record>
   static size_t Span(const std::vector<Record>& file) {
     return file.size() * sizeof(Record);
   }
-  const char* first_[4];  // by kind: none, fleet, starbase, IPBM
-  size_t span_[4];        // bytes
+  uintptr_t first_[4];  // by kind: none, fleet, starbase, IPBM
+  size_t span_[4];      // bytes
 };
 
 // The contact step reads the mover's place list, scattered like the records:
