@@ -340,6 +340,48 @@ TEST(MovementTest, UnitStepIsStepTowardStored) {
   }
 }
 
+// A damaged record may hold a fraction outside [0, 1), so that the position
+// lies in another sector than the record names: the step still works from
+// the position, as StepToward does, bit for bit.
+TEST(MovementTest, StepFromAFractionOutsideItsSectorIsStepTowardStored) {
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  struct Case {
+    double frac_x, frac_y, z;
+    int target_x, target_y, target_z;
+  };
+  const Case cases[] = {
+      {1.5, 0.5, 0.75, 4, 3, 1},    // the position lies in the target's sector
+      {1.0, 0.5, 0.75, 4, 3, 1},    // on the target sector's edge, in a system
+      {-0.25, 0.5, 0.6, 3, 3, 1},   // below its own sector
+      {0.5, 2.5, 1.0, 3, 5, 1},     // two sectors up, in a system
+      {0.5, -1.0, 0.3, 3, 2, 0},    // one sector down, on its edge
+      {0.5, 0.5, -0.5, 3, 3, 1},    // a depth below 0
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    const int k = t.AddFleet(1, 1, 3, 3, 0.0);
+    FleetRecord& f = t.Fleet(k);
+    f.frac_x = c.frac_x;
+    f.frac_y = c.frac_y;
+    f.z = c.z;
+    f.target_x = static_cast<uint8_t>(c.target_x);
+    f.target_y = static_cast<uint8_t>(c.target_y);
+    f.target_z = static_cast<uint8_t>(c.target_z);
+    f.speed = 5;
+    t.Ready();
+    const SpacePoint from{f.x + f.frac_x, f.y + f.frac_y, f.z};
+    const SpacePoint to = StepToward(from, {c.target_x + 0.5, c.target_y + 0.5, 1.0 * c.target_z}, 5);
+    MoveObject(t.ctx, t.FleetEntry(k));
+    const double fx = std::floor(to.x), fy = std::floor(to.y);
+    SCOPED_TRACE(testing::Message() << "from (" << from.x << ", " << from.y << ", " << from.z << ")");
+    EXPECT_EQ(f.x, static_cast<int>(fx));
+    EXPECT_EQ(f.y, static_cast<int>(fy));
+    EXPECT_TRUE(same(f.frac_x, StorableFraction(to.x - fx)));
+    EXPECT_TRUE(same(f.frac_y, StorableFraction(to.y - fy)));
+    EXPECT_TRUE(same(f.z, to.z));
+  }
+}
+
 TEST(MovementTest, IpbmMovesAtSeven) {
   TestGame t;
   IpbmRecord m;
