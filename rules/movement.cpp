@@ -168,10 +168,8 @@ bool MoveRecord(RulesContext& ctx, int index, Record& r, const Aim& aim, uint8_t
   SettlePlace(ctx, index, changed, f.x, f.y, f.z);
   if (!changed) return;
   // Where it stood, with its target: all the two tests read. Not a copy of
-  // the record, whose stored bytes lie on a line the step does not read;
-  // copied from a blank one, which is cheaper than making one.
-  static const FleetRecord kBlank;
-  FleetRecord before = kBlank;
+  // the record, whose stored bytes lie on a line the step does not read.
+  FleetRecord before;
   before.x = static_cast<uint8_t>(old_x);
   before.y = static_cast<uint8_t>(old_y);
   before.z = old_z;
