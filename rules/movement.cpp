@@ -29,22 +29,12 @@ struct WeekDistances {
 constexpr WeekDistances kWeekDistance;
 
 // Where a unit's step aims: the centre of its target sector, at the target
-// depth. The point's floors are the sector itself (x + 0.5 for a whole x),
-// whose edges are kept too.
+// depth. The point's floors are the sector itself (x + 0.5 for a whole x).
 struct Aim {
   int x, y;
-  double edge_x, edge_y;
   SpacePoint point;
 };
-Aim AimAt(int tx, int ty, int tz) {
-  const double ex = tx, ey = ty;
-  return {tx, ty, ex, ey, {ex + 0.5, ey + 0.5, static_cast<double>(TargetDepth(tz))}};
-}
-
-// Whether MapFloor(v) differs from the whole number `edge`: whether v lies
-// outside [edge, edge + 1), where a NaN never lies. Two comparisons rather
-// than a floor and its test of range.
-inline bool OutsideSector(double v, double edge) { return !((v >= edge) & (v < edge + 1)); }
+Aim AimAt(int tx, int ty, int tz) { return {tx, ty, {tx + 0.5, ty + 0.5, static_cast<double>(TargetDepth(tz))}}; }
 
 template <class Record>
 SpacePoint PointOf(const Record& r) {
@@ -52,32 +42,37 @@ SpacePoint PointOf(const Record& r) {
 }
 
 // One week's step of `s` sectors. `climbs`: whether the unit first climbs
-// toward open space (see Climbs). The climb takes the step up to the depth:
-// the smaller of the two comes off both, which leaves 0 exactly on the side
-// that ran out. A unit that does not climb takes off 0, which leaves both
-// as they were; so whether it climbs is a mask rather than a branch, which
-// would go either way from one unit to the next. Likewise a step the climb
-// used up moves the unit by 0 along the plane, which leaves its position as
-// it is (a position is never -0), so that part is not skipped by a branch.
+// toward open space (see Climbs).
 inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, bool climbs) {
   SpacePoint c = from;
-  const uint64_t all_or_none = uint64_t{0} - static_cast<uint64_t>(climbs);
-  const double climb = std::bit_cast<double>(std::bit_cast<uint64_t>(std::min(s, c.z)) & all_or_none);
-  s -= climb;
-  c.z -= climb;
-  const double dx = t.x - c.x, dy = t.y - c.y;
-  const double d = std::sqrt(dx * dx + dy * dy);
-  // The whole of what is left of the step, or the distance when that is
-  // shorter: the unit arrives and descends with the rest.
-  const double travelled = std::min(s, d);
-  s -= travelled;
+  if (climbs) {
+    if (s > c.z) {
+      s -= c.z;
+      c.z = 0;
+    } else {
+      c.z -= s;
+      s = 0;
+    }
+  }
   if (s > 0) {
-    c.x = t.x;
-    c.y = t.y;
-    if (t.z > 0) c.z = std::min(c.z + s, t.z);
-  } else if (d > 0) {
-    c.x += travelled * dx / d;
-    c.y += travelled * dy / d;
+    double dx = t.x - c.x, dy = t.y - c.y;
+    double d = std::sqrt(dx * dx + dy * dy);
+    double travelled;
+    if (d <= s) {
+      travelled = d;
+      s -= d;
+    } else {
+      travelled = s;
+      s = 0;
+    }
+    if (s > 0) {
+      c.x = t.x;
+      c.y = t.y;
+      if (t.z > 0) c.z = std::min(c.z + s, t.z);
+    } else if (d > 0) {
+      c.x += travelled * dx / d;
+      c.y += travelled * dy / d;
+    }
   }
   return c;
 }
@@ -86,10 +81,12 @@ inline SpacePoint StepBy(const SpacePoint& from, const SpacePoint& t, double s, 
 // it stands deeper than its target.
 bool Climbs(const SpacePoint& from, const SpacePoint& t, bool other_sector) { return other_sector || t.z < from.z; }
 
-// The same for a unit's step. (The target point's floors are its sector.)
-// Worked out in full, without a branch: the step does not branch on it.
+// The same for a unit's step, whose distance is a positive number from the
+// table: a unit at depth +0 (open space) is left as it is by the climb, so
+// its sector is not worked out. (The target point's floors are its sector.)
 [[gnu::always_inline]] inline bool RecordClimbs(const SpacePoint& from, const Aim& aim) {
-  return OutsideSector(from.x, aim.edge_x) | OutsideSector(from.y, aim.edge_y) | (aim.point.z < from.z);
+  if (std::bit_cast<uint64_t>(from.z) == 0) return false;
+  return Climbs(from, aim.point, MapFloor(from.x) != aim.x || MapFloor(from.y) != aim.y);
 }
 
 // Splits a continuous position back into sector and fraction. The fraction
@@ -106,7 +103,8 @@ void StorePoint(Record& r, const SpacePoint& p) {
 }
 
 // Moves the record's position one week toward `aim`. Returns whether its
-// sector or rounded depth changed.
+// sector or rounded depth changed: one expression, not a branch for each
+// test, as the tests go either way from one unit to the next.
 template <class Record>
 bool StepRecord(Record& r, const Aim& aim, double week_distance) {
   const int old_x = r.x, old_y = r.y;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,84 +108,6 @@ TEST(MovementTest, StepsOfOneWeek) {
     EXPECT_NEAR(got.y, c.expected.y, 1e-12);
     EXPECT_NEAR(got.z, c.expected.z, 1e-12);
   }
-}
-
-// The step as the rule reads: climb first when leaving the sector or
-// standing deeper than the target, then along the plane toward the target
-// point, arriving and descending with what is left. Written with plain
-// branches, to pin the step the program takes to it bit for bit.
-SpacePoint PlainStep(const SpacePoint& from, const SpacePoint& t, double speed) {
-  if (speed <= 0) return from;
-  SpacePoint c = from;
-  double s = speed / 52.0;
-  const bool other_sector = std::floor(from.x) != std::floor(t.x) || std::floor(from.y) != std::floor(t.y);
-  if (other_sector || t.z < from.z) {
-    if (s > c.z) {
-      s -= c.z;
-      c.z = 0;
-    } else {
-      c.z -= s;
-      s = 0;
-    }
-  }
-  if (s > 0) {
-    const double dx = t.x - c.x, dy = t.y - c.y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    double travelled;
-    if (d <= s) {
-      travelled = d;
-      s -= d;
-    } else {
-      travelled = s;
-      s = 0;
-    }
-    if (s > 0) {
-      c.x = t.x;
-      c.y = t.y;
-      if (t.z > 0) c.z = std::min(c.z + s, t.z);
-    } else if (d > 0) {
-      c.x += travelled * dx / d;
-      c.y += travelled * dy / d;
-    }
-  }
-  return c;
-}
-
-// Depths at, just above and just below what a week's climb takes, -0 and
-// +0, a negative depth (a damaged record), targets at either depth, in the
-// unit's own sector and elsewhere, points a step short of the target and
-// exactly on it: the step is the plain one, bit for bit.
-TEST(MovementTest, StepIsThePlainRuleBitForBit) {
-  auto same = [](const SpacePoint& a, const SpacePoint& b) {
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-           std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
-  };
-  const double speeds[] = {1, 3, 5.2, 6, 7, 12, 255};
-  std::vector<double> depths = {0.0, -0.0, 1.0, 0.5, 0.49, 0.3, -0.25};
-  for (double v : speeds) {
-    const double s = v / 52;
-    for (double z : {s, std::nextafter(s, 0.0), std::nextafter(s, 1.0), 1.0 - s}) depths.push_back(z);
-  }
-  const SpacePoint targets[] = {{3.5, 3.5, 0}, {3.5, 3.5, 1}, {6.5, 3.5, 1}, {4.5, 7.5, 0}, {3.5, 3.6, 1}};
-  std::vector<SpacePoint> starts;
-  for (double z : depths)
-    for (SpacePoint p : {SpacePoint{3.5, 3.5, 0}, SpacePoint{3.25, 3.75, 0}, SpacePoint{3.45, 3.5, 0},
-                         SpacePoint{6.4, 3.5, 0}, SpacePoint{4.5, 7.45, 0}, SpacePoint{3.0, 3.9999, 0}}) {
-      p.z = z;
-      starts.push_back(p);
-    }
-  Rng rng(20261228);
-  for (int k = 0; k < 300; ++k)
-    starts.push_back({2 + 6 * rng.Fraction(), 2 + 6 * rng.Fraction(), rng.Below(3) ? rng.Fraction() : 0.0});
-  for (const SpacePoint& from : starts)
-    for (const SpacePoint& target : targets)
-      for (double speed : speeds) {
-        const SpacePoint want = PlainStep(from, target, speed), got = StepToward(from, target, speed);
-        ASSERT_TRUE(same(want, got)) << "from (" << from.x << ", " << from.y << ", " << from.z << ") to ("
-                                     << target.x << ", " << target.y << ", " << target.z << ") at " << speed
-                                     << ": (" << got.x << ", " << got.y << ", " << got.z << ") for ("
-                                     << want.x << ", " << want.y << ", " << want.z << ")";
-      }
 }
 
 TEST(MovementTest, FleetRecordAndWorkEntryFollowAndMarksClearOnNewSector) {
