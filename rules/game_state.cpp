@@ -74,6 +74,7 @@ void PlaceIndex::Insert(const PlaceEntry& e, const WorkEntry& w) {
   uint32_t k = Key(w.x, w.y, w.in_system);
   if (!Made(k)) lists_.resize(k + 1);
   std::vector<PlaceEntry>& v = lists_[k];
+  // The storage is kept, so the later entries usually move down in place.
   PlaceEntry* at = FirstNotBelow(v.data(), v.size(), e.index);
   v.insert(v.begin() + (at - v.data()), e);
 }

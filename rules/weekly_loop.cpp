@@ -1,6 +1,5 @@
 #include "rules/weekly_loop.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
