@@ -338,7 +338,9 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   if (!w.alive || w.kind != WorkKind::kFleet) return;
   // Read first: most weeks most fleets have nothing to change.
   const FleetRecord& f = game.FleetOf(w);
-  if (f.roe != 0 && !f.HasWarships())
+  // Both terms are worked out: whether a fleet has rules of engagement
+  // follows no pattern from one entry to the next.
+  if ((f.roe != 0) & !f.HasWarships())
     DropRulesOfEngagementAndRunMission(ctx, dir, index, f);
   else
     RunMission(ctx, dir, index, f);
