@@ -32,11 +32,14 @@ inline constexpr const char* kEndOfTransmission = "<end of transmission>";
 constexpr size_t kNumberRoom = 24;
 char* WriteLongDecimal(char* out, long long n);
 inline char* WriteDecimal(char* out, long long n) {
-  // Most numbers in reports are coordinates and counts below a hundred.
+  // Most numbers in reports are coordinates and counts below a hundred, as
+  // often of one digit as of two: the units go after the tens when there
+  // are any, and over them otherwise.
   if (n < 0 || n >= 100) return WriteLongDecimal(out, n);
-  if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-  *out++ = static_cast<char>('0' + n % 10);
-  return out;
+  const int two = n >= 10;
+  out[0] = static_cast<char>('0' + n / 10);
+  out[two] = static_cast<char>('0' + n % 10);
+  return out + 1 + two;
 }
 char* WriteOrdinal(char* out, long long n);
 
