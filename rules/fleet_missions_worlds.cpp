@@ -62,12 +62,6 @@ void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   bool inside = InTargetSector(f) && InSystem(f.z);
-  // On the way to a world not its owner's, or to a sector without one, the
-  // fleet has nothing to do: tested in one jump, as whether the target
-  // sector holds a world follows no pattern. The owner is read from the
-  // first world when there is none, and ignored.
-  const uint8_t owner = game.planets.empty() ? 0 : game.planets[p - static_cast<int>(p != 0)].owner;
-  if (!inside & !((p != 0) & (owner == f.owner))) return;
   if (p == 0) {
     if (inside) ArriveAndAwaitOrders(ctx, index, f);
     return;
