@@ -21,8 +21,13 @@ std::vector<int>* EscortIndex::FindOther(int owner, int base_id) {
 std::vector<int>& EscortIndex::Make(int owner, int base_id) {
   int* slot;
   if (owner >= 0 && owner < kOwners && base_id >= 0 && base_id < kNumbers) {
-    if (slot_.empty()) slot_.assign(kOwners * kNumbers, 0);
-    slot = &slot_[owner * kNumbers + base_id];
+    if (slot_.empty()) {
+      slot_.assign(kOwners * kNumbers, 0);
+      filed_.assign((kOwners * kNumbers + 63) / 64, 0);
+    }
+    const int k = owner * kNumbers + base_id;
+    slot = &slot_[k];
+    filed_[k / 64] |= uint64_t{1} << (k % 64);
   } else {
     slot = &other_slots_[Key(owner, base_id)];
   }
@@ -35,6 +40,7 @@ std::vector<int>& EscortIndex::Make(int owner, int base_id) {
 
 void EscortIndex::Build(const GameState& game) {
   slot_.assign(kOwners * kNumbers, 0);
+  filed_.assign((kOwners * kNumbers + 63) / 64, 0);
   other_slots_.clear();
   lists_.clear();
   // The records are read in file order rather than in the year's shuffled
