@@ -27,9 +27,10 @@ static_assert(kSpan <= ReportLines::kReadableFromLine);
 void PutTextSpan(uint8_t* to, const char* from, size_t length) {
   static_assert(kSpan == 5 * 16);
   const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (int k = 0; k < 5; ++k) {
-    // Characters left from this block on, at most 72: fits a signed byte.
-    const __m128i left = _mm_set1_epi8(static_cast<char>(static_cast<int>(length) - 16 * k));
+  const __m128i block = _mm_set1_epi8(16);
+  // Characters left from each block on, at most 72: fits a signed byte.
+  __m128i left = _mm_set1_epi8(static_cast<char>(length));
+  for (int k = 0; k < 5; ++k, left = _mm_sub_epi8(left, block)) {
     const __m128i keep = _mm_cmpgt_epi8(left, position);
     const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), _mm_and_si128(text, keep));
