@@ -164,11 +164,24 @@ void SeedState(uint64_t seed, uint64_t* state) {
 
 Mt19937_64::Mt19937_64(uint64_t seed) { rng_detail::SeedState(seed, state_); }
 
-uint64_t Mt19937_64::RefillAndDraw() {
+namespace {
+void Fill(uint64_t* state, uint64_t* out) {
   static const rng_detail::RefillFn fill = rng_detail::RefillVariants()[0].fn;
-  fill(state_, out_);
+  fill(state, out);
+}
+}  // namespace
+
+uint64_t Mt19937_64::RefillAndDraw() {
+  Fill(state_, buf_ + kAhead);
   next_ = 1;
-  return out_[0];
+  return buf_[kAhead];
+}
+
+void Mt19937_64::RefillKeeping() {
+  const int left = kWords - next_;
+  for (int i = 0; i < left; ++i) buf_[kAhead - left + i] = buf_[kAhead + next_ + i];
+  Fill(state_, buf_ + kAhead);
+  next_ = -left;
 }
 
 Rng MakeRng(Clock& clock) {

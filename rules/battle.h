@@ -209,13 +209,20 @@ inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, con
 }
 
 // One shot: hits with the unit's hit chance for a random damage + 1 - armour,
-// no more than the target has left. Returns the damage dealt.
+// no more than the target has left. Returns the damage dealt. The damage is
+// drawn only on a hit; the shot reads both words ahead and draws one or two,
+// so that nothing branches on the hit, which no processor can foresee.
 inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
-  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
-  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
-  if (damage <= 0) return 0;
-  if (damage > target.hit_points) damage = target.hit_points;
-  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+  if (unit.max_damage == 0) return 0;
+  rng.Reserve(2);
+  const bool hit = Rng::PercentOf(rng.Peek(0), unit.hit_chance);
+  const int roll = static_cast<int>(Rng::BelowOf(rng.Peek(1), unit.max_damage)) + 1 - target.armour;
+  rng.Skip(1 + hit);
+  const int hp = target.hit_points;
+  int damage = hit ? roll : 0;
+  damage = damage < 0 ? 0 : damage;
+  damage = damage > hp ? hp : damage;
+  target.hit_points = static_cast<uint16_t>(hp - damage);
   return damage;
 }
 
