@@ -69,6 +69,20 @@ class Rng {
   }
   static double FractionOf(uint64_t word) { return static_cast<double>(word >> 11) * 0x1.0p-53; }
   static bool PercentOf(uint64_t word, double p) { return FractionOf(word) * 100.0 <= p; }
+  // How many values of word >> 11 PercentOf passes for p: the fraction
+  // grows with them, so PercentOf(word, p) == (word >> 11) < PercentBound(p),
+  // one integer compare for a test whose p is known ahead.
+  static constexpr uint64_t PercentBound(double p) {
+    uint64_t lo = 0, hi = uint64_t{1} << 53;  // the bound lies in [lo, hi]
+    while (lo < hi) {
+      const uint64_t mid = lo + (hi - lo) / 2;
+      if (static_cast<double>(mid) * 0x1.0p-53 * 100.0 <= p)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
 
  private:
   Mt19937_64 engine_;

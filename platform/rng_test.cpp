@@ -127,6 +127,32 @@ TEST(RngTest, ReservedWordsAreTheNextOnesDrawn) {
   }
 }
 
+// PercentBound turns a percent test into one compare of word >> 11: exact at
+// the edge of the bound (the last word that passes, the first that fails)
+// and for random words, for fractional, whole, negative and sure chances.
+TEST(RngTest, PercentBoundPassesExactlyTheWordsPercentOfPasses) {
+  const double chances[] = {-1, 0, 0.5, 1, 30, 33.3, 40, 45, 50, 55, 60, 85, 99.99, 100, 255};
+  std::mt19937_64 words(77);
+  for (double p : chances) {
+    SCOPED_TRACE(p);
+    const uint64_t bound = Rng::PercentBound(p);
+    if (bound > 0) {
+      EXPECT_TRUE(Rng::PercentOf(((bound - 1) << 11) | 0x7FF, p));
+    }
+    if (bound < (uint64_t{1} << 53)) {
+      EXPECT_FALSE(Rng::PercentOf(bound << 11, p));
+    }
+    for (int i = 0; i < 20000; ++i) {
+      // Half the words near the bound, where rounding decides.
+      const uint64_t r = words();
+      const uint64_t w = (r & 1) ? r : ((bound + (r >> 1) % 64 - 32) << 11) ^ (r >> 20) % 2048;
+      ASSERT_EQ((w >> 11) < bound, Rng::PercentOf(w, p)) << w;
+    }
+  }
+  EXPECT_EQ(Rng::PercentBound(-1), 0u);
+  EXPECT_EQ(Rng::PercentBound(100), uint64_t{1} << 53);
+}
+
 // The engine uses only the fastest refill this processor runs; every other
 // one must give the same words too.
 TEST(RngTest, EveryRefillVariantGivesTheStandardWords) {

@@ -114,6 +114,10 @@ void AddBaseUnit(BattleSide& side);
 // Strength, greatest range and slowest speed of the living units.
 void RecountSide(BattleSide& side);
 
+// `a` when `c`, else `b`, as arithmetic: where `c` is as random as a draw,
+// the compiler must not turn the choice into a branch.
+inline int SelectIf(bool c, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(c)); }
+
 // A random place 1..count in a list; a single choice (or none) needs no draw.
 inline int RandomPlace(Rng& rng, int count) {
   return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
@@ -177,8 +181,8 @@ inline int ChooseTargetWith(BattleSide& own, int unit_index, BattleSide& enemy, 
 // which is always for a unit at a warship's place and for the others unless
 // the enemy breaks off; else all the enemy's units.
 inline int FreshTargetPlaces(const Foes& foes, int place) {
-  const bool warships_only = foes.warships > 0 && (foes.warships >= place || !foes.breaking_off);
-  return warships_only ? foes.warships : foes.count;
+  const bool warships_only = (foes.warships > 0) & ((foes.warships >= place) | !foes.breaking_off);
+  return SelectIf(warships_only, foes.warships, foes.count);
 }
 
 // The fleet battle's choice for the unit at `place`: wrecks are shot at
@@ -191,6 +195,13 @@ inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_
 inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
   return ChooseTarget(own.units[unit_index], unit_index + 1, Foes(enemy), own.common_target, rng);
 }
+
+// PercentTest's bound (Rng::PercentBound) for every hit chance.
+constexpr std::array<uint64_t, 256> kHitChanceBound = [] {
+  std::array<uint64_t, 256> bound{};
+  for (int p = 0; p < 256; ++p) bound[p] = Rng::PercentBound(p);
+  return bound;
+}();
 
 // Whether the unit reaches its target at this range; against a scattering
 // side the distance shrinks or grows with the difference of speeds.
@@ -215,11 +226,11 @@ inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, con
 inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
   if (unit.max_damage == 0) return 0;
   rng.Reserve(2);
-  const bool hit = Rng::PercentOf(rng.Peek(0), unit.hit_chance);
+  const bool hit = (rng.Peek(0) >> 11) < kHitChanceBound[unit.hit_chance];
   const int roll = static_cast<int>(Rng::BelowOf(rng.Peek(1), unit.max_damage)) + 1 - target.armour;
   rng.Skip(1 + hit);
   const int hp = target.hit_points;
-  int damage = hit ? roll : 0;
+  int damage = SelectIf(hit, roll, 0);
   damage = damage < 0 ? 0 : damage;
   damage = damage > hp ? hp : damage;
   target.hit_points = static_cast<uint16_t>(hp - damage);

@@ -210,10 +210,11 @@ TEST(BattleTest, SimulationAgreesWithTheRulePiecesCalledOneByOne) {
       ++odd;
       BattleSide& s = pick.Below(2) ? s1 : s2;
       BattleUnit& u = s.units[pick.Below(static_cast<uint32_t>(s.units.size()))];
-      if (pick.Below(2))
-        u.hit_points = static_cast<uint16_t>(1 + pick.Below(u.hit_points));
-      else
-        u.range = static_cast<uint8_t>(u.range + 1 + pick.Below(6));
+      switch (pick.Below(3)) {
+        case 0: u.hit_points = static_cast<uint16_t>(1 + pick.Below(u.hit_points)); break;
+        case 1: u.range = static_cast<uint8_t>(u.range + 1 + pick.Below(6)); break;
+        default: u.hit_points = 0;  // a wreck brought into the battle
+      }
     }
     bool surprise = pick.Below(2) == 1;
     BattleSide m1 = s1, m2 = s2;
@@ -391,6 +392,38 @@ TEST(BattleTest, ShotHitsWithItsChanceForDamageLessArmour) {
     EXPECT_NEAR(100.0 * hits / kShots, c.hit_chance, 3);
     EXPECT_EQ(lowest, c.min_damage);
     EXPECT_EQ(highest, c.max_damage);
+  }
+}
+
+// The shot reads its words ahead: it must draw and deal exactly what the
+// plain rule does (the hit test, then the damage only on a hit), wherever
+// the engine stands, so across every refill.
+TEST(BattleTest, ShotDrawsAsThePlainRuleWhereverTheEngineStands) {
+  const int shooters[] = {kUnitDestroyer, kUnitCruiser, kUnitBattleship, kUnitStarbase, kUnitGroundBattery};
+  const int targets[] = {kUnitDestroyer, kUnitBattleship, kUnitStarbase, kUnitScout};
+  for (int s : shooters) {
+    for (int t : targets) {
+      SCOPED_TRACE(std::to_string(s) + " at " + std::to_string(t));
+      const BattleUnit shooter = MakeBattleUnit(s, 1);
+      Rng rng(1000 + s * 16 + t), plain = rng;
+      for (int n = 0; n < 1500; ++n) {
+        BattleUnit target = MakeBattleUnit(t, 2);
+        target.hit_points = static_cast<uint16_t>(1 + n % target.hit_points);
+        int want = 0;
+        if (plain.PercentTest(shooter.hit_chance)) {
+          want = static_cast<int>(plain.Below(shooter.max_damage)) + 1 - target.armour;
+          want = std::clamp(want, 0, static_cast<int>(target.hit_points));
+        }
+        const int before = target.hit_points;
+        ASSERT_EQ(Shoot(shooter, target, rng), want) << "shot " << n;
+        ASSERT_EQ(target.hit_points, before - want);
+        // A plain draw between shots moves the shots across the refills.
+        if (n % 7 == 0) {
+          ASSERT_EQ(rng.Below(1000), plain.Below(1000));
+        }
+      }
+      EXPECT_EQ(rng.Below(1u << 30), plain.Below(1u << 30));
+    }
   }
 }
 
