@@ -143,6 +143,10 @@ struct Foes {
         scatter_volley(side.scatter_volley) {}
 };
 
+constexpr double kWreckRefire = 85;       // percent, in fleet battles
+constexpr double kTakeCommonTarget = 30;  // percent, in ChooseTargetWith
+constexpr uint64_t kTakeCommonTargetBound = Rng::PercentBound(kTakeCommonTarget);
+
 // The target choice that fleet battles and assaults share: a unit keeps a
 // living target; it shoots again at a wreck of this volley with
 // `wreck_refire` percent (0: never); else, with 30 percent, it takes its
@@ -161,7 +165,7 @@ inline int ChooseTargetWith(BattleUnit& u, const Foes& foes, int& common_target,
     if (wreck_refire > 0 && rng.PercentTest(wreck_refire)) return kept;
   }
   const int common = common_target;
-  if (common >= 1 && common <= n && rng.PercentTest(30) && foes.units[common - 1].hit_points > 0) {
+  if (common >= 1 && common <= n && rng.PercentTest(kTakeCommonTarget) && foes.units[common - 1].hit_points > 0) {
     if (u.max_damage >= foes.units[common - 1].hit_points) common_target = 0;
     return u.target = common;
   }
@@ -185,11 +189,33 @@ inline int FreshTargetPlaces(const Foes& foes, int place) {
   return SelectIf(warships_only, foes.warships, foes.count);
 }
 
-// The fleet battle's choice for the unit at `place`: wrecks are shot at
-// again with 85 percent, and a new target is drawn among FreshTargetPlaces.
+// The fleet battle's choice for the unit at `place`: ChooseTargetWith with
+// wrecks shot at again with kWreckRefire percent and a new target drawn
+// among FreshTargetPlaces. The common target's 30 percent test decides
+// whether the fresh draw happens, and nothing foresees it, so once the kept
+// target is given up both words are read ahead and the choice is worked
+// out without a branch on them; a test holds this to ChooseTargetWith.
 inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
-  return ChooseTargetWith(u, foes, common_target, rng, 85,
-                          [&] { return RandomPlace(rng, FreshTargetPlaces(foes, place)); });
+  const int n = foes.count;
+  if (n == 0) return u.target = 0;
+  const int kept = u.target;
+  if (kept >= 1 && kept <= n) {
+    if (foes.units[kept - 1].hit_points > 0) return kept;
+    if (rng.PercentTest(kWreckRefire)) return kept;
+  }
+  rng.Reserve(2);
+  const int common = common_target;
+  const bool common_in = static_cast<unsigned>(common - 1) < static_cast<unsigned>(n);
+  const int common_hit_points = foes.units[SelectIf(common_in, common - 1, 0)].hit_points;
+  const bool takes_common =
+      common_in & ((rng.Peek(0) >> 11) < kTakeCommonTargetBound) & (common_hit_points > 0);
+  // One place needs no draw, and is place 1 of any word.
+  const int places = FreshTargetPlaces(foes, place);
+  const int fresh = static_cast<int>(Rng::BelowOf(rng.Peek(common_in), static_cast<uint32_t>(places))) + 1;
+  rng.Skip(common_in + (!takes_common & (places > 1)));
+  const int left_common = SelectIf(u.max_damage >= common_hit_points, 0, common);
+  common_target = SelectIf(takes_common, left_common, fresh);
+  return u.target = SelectIf(takes_common, common, fresh);
 }
 
 inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
