@@ -221,15 +221,15 @@ void Fill(uint64_t* state, uint64_t* out) {
 
 uint64_t Mt19937_64::RefillAndDraw() {
   Fill(state_, buf_ + kAhead);
-  next_ = 1;
+  next_ = kAhead + 1;
   return buf_[kAhead];
 }
 
 void Mt19937_64::RefillKeeping() {
-  const int left = kWords - next_;
-  for (int i = 0; i < left; ++i) buf_[kAhead - left + i] = buf_[kAhead + next_ + i];
+  const uint32_t left = kEnd - next_;
+  for (uint32_t i = 0; i < left; ++i) buf_[kAhead - left + i] = buf_[next_ + i];
   Fill(state_, buf_ + kAhead);
-  next_ = -left;
+  next_ = kAhead - left;
 }
 
 Rng MakeRng(Clock& clock) {

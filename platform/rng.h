@@ -20,26 +20,27 @@ class Mt19937_64 {
   static constexpr int kAhead = 8;
   explicit Mt19937_64(uint64_t seed);
   uint64_t operator()() {
-    if (next_ >= kWords) [[unlikely]] return RefillAndDraw();
-    return buf_[kAhead + next_++];
+    if (next_ >= kEnd) [[unlikely]] return RefillAndDraw();
+    return buf_[next_++];
   }
   // Makes the next k (at most kAhead) words readable by Peek. When fewer are
   // left, the words not yet drawn move in front of the renewed state and
   // the refill comes early: the sequence stays the same.
   void Reserve(int k) {
-    if (next_ > kWords - k) [[unlikely]] RefillKeeping();
+    if (next_ > kEnd - k) [[unlikely]] RefillKeeping();
   }
   // Word i after the next one drawn (i below what Reserve made ready).
-  uint64_t Peek(int i) const { return buf_[kAhead + next_ + i]; }
+  uint64_t Peek(int i) const { return buf_[next_ + i]; }
   // Draws the next k words, already reserved.
   void Skip(int k) { next_ += k; }
 
  private:
   uint64_t RefillAndDraw();
   void RefillKeeping();
-  // The next word drawn is buf_[kAhead + next_]; a negative next_ reads
-  // words kept from the previous state in front of the tempered words.
-  int32_t next_ = kWords;
+  static constexpr uint32_t kEnd = kAhead + kWords;
+  // The next word drawn is buf_[next_]; below kAhead lie words kept from the
+  // previous state.
+  uint32_t next_ = kEnd;
   alignas(64) uint64_t buf_[kAhead + kWords];  // kept words, then tempered state_
   alignas(64) uint64_t state_[kWords];
 };
