@@ -223,7 +223,7 @@ inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng&
 }
 
 // PercentTest's bound (Rng::PercentBound) for every hit chance.
-constexpr std::array<uint64_t, 256> kHitChanceBound = [] {
+inline constexpr std::array<uint64_t, 256> kHitChanceBound = [] {
   std::array<uint64_t, 256> bound{};
   for (int p = 0; p < 256; ++p) bound[p] = Rng::PercentBound(p);
   return bound;
