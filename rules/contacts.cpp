@@ -59,8 +59,9 @@ struct Observer {
     } else {
       const FleetRecord& f = std::as_const(g).FleetOf(me);
       owner = f.owner;
-      intercepts = FleetIntercepts(f);
-      watchfulness = FleetWatchfulness(f);
+      const FleetWatch watch = FleetWatchOf(f);
+      intercepts = watch.intercepts;
+      watchfulness = watch.watchfulness;
     }
   }
 };
