@@ -59,9 +59,8 @@ struct Observer {
     } else {
       const FleetRecord& f = std::as_const(g).FleetOf(me);
       owner = f.owner;
-      const FleetWatch watch = FleetWatchOf(f);
-      intercepts = watch.intercepts;
-      watchfulness = watch.watchfulness;
+      intercepts = FleetIntercepts(f);
+      watchfulness = FleetWatchfulness(f);
     }
   }
 };

@@ -10,16 +10,7 @@ namespace va {
 namespace {
 constexpr double kMissionFactor[14] = {1.0, 1.0, 1.0, 2.0, 1.0, 1.1, 20.0, 20.0, 20.0, 1.2, 1.5, 2.0, 2.0, 1.0};
 
-// What a fleet at its post does by mission (missions from 16 up do nothing
-// special): patrols, world guards and scouts pursue their contacts, a guard
-// at its starbase stays with the base; patrols watch hardest.
-constexpr int kPostMissions = 16;
-constexpr uint32_t kPursuesAtPost = 1u << 3 | 1u << 5 | 1u << 10 | 1u << 11;
-constexpr uint32_t kStaysAtPost = 1u << 4;
-constexpr double kWatchAtPost[kPostMissions] = {1.0, 1.0, 1.0, 10.0, 1.0, 5.0, 1.0, 1.0,
-                                                1.0, 1.0, 5.0, 5.0, 1.0, 1.0, 1.0, 1.0};
-static_assert(!(kPursuesAtPost & 1u) && !(kStaysAtPost & 1u) && kWatchAtPost[0] == 1.0,
-              "row 0 stands for a fleet with no post duty");
+bool Scouting(int mission) { return mission == 10 || mission == 11; }
 
 // Every fleet's visibility is worked out every week: the factors that depend
 // on one small whole number are looked up, with the very values the
@@ -37,7 +28,7 @@ const std::array<double, kScoutTable> kScoutTerm = [] {
 }();
 }  // namespace
 
-bool FleetAtPost(const FleetRecord& f) { return (f.speed == 0) | FleetAtTarget(f); }
+bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
 
 double MissionVisibilityFactor(int mission) { return mission >= 0 && mission <= 13 ? kMissionFactor[mission] : 1.0; }
 
@@ -55,7 +46,12 @@ double FleetVisibility(const FleetRecord& f) {
   return v / 52;
 }
 
-double FleetWatchfulness(const FleetRecord& f) { return FleetWatchOf(f).watchfulness; }
+double FleetWatchfulness(const FleetRecord& f) {
+  if (!FleetAtPost(f)) return 1.0;
+  if (f.mission == 3) return 10.0;
+  if (f.mission == 5 || Scouting(f.mission)) return 5.0;
+  return 1.0;
+}
 
 bool StarbaseObserves(const StarbaseRecord& b) { return !b.in_transit; }
 
@@ -64,16 +60,13 @@ double StarbaseWatchfulness(const StarbaseRecord& b) {
   return InSystem(b.z) ? 25.0 : 30.0;
 }
 
-bool FleetIntercepts(const FleetRecord& f) { return FleetWatchOf(f).intercepts; }
-
-// Looked up without a branch: every observer of the contact step comes here,
-// and whether it is at its post, and its mission, are beyond prediction.
-FleetWatch FleetWatchOf(const FleetRecord& f) {
-  const unsigned on_duty = FleetAtPost(f) & (f.mission < kPostMissions);
-  const unsigned row = f.mission & (0u - on_duty);  // 0 off duty
-  const bool pursues = kPursuesAtPost >> row & 1u;
-  const bool stays = kStaysAtPost >> row & 1u;
-  return {kWatchAtPost[row], static_cast<bool>(pursues | ((f.roe != 0) & !stays))};
+bool FleetIntercepts(const FleetRecord& f) {
+  if (FleetAtPost(f)) {
+    // A guard at its starbase stays with the base.
+    if (f.mission == 4) return false;
+    if (f.mission == 3 || f.mission == 5 || Scouting(f.mission)) return true;
+  }
+  return f.roe != 0;
 }
 
 }  // namespace va

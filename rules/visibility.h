@@ -9,11 +9,9 @@
 namespace va {
 
 // At its target: sector and rounded depth equal the destination.
-// The tests are combined with & rather than &&: the contact step asks it of
-// every observer, and which way each goes is beyond prediction.
 inline bool FleetAtTarget(const FleetRecord& f) {
-  const int tz = f.target_z > 1 ? 1 : f.target_z;
-  return (f.x == f.target_x) & (f.y == f.target_y) & (RoundedDepth(f.z) == tz);
+  int tz = f.target_z > 1 ? 1 : f.target_z;
+  return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
 }
 // At its post: stopped or at its target.
 bool FleetAtPost(const FleetRecord& fleet);
@@ -34,12 +32,5 @@ bool StarbaseObserves(const StarbaseRecord& base);
 
 // Whether the fleet pursues its contacts (identifies them and decides).
 bool FleetIntercepts(const FleetRecord& fleet);
-
-// Both of a fleet observer's traits at once, from one test of its post.
-struct FleetWatch {
-  double watchfulness;
-  bool intercepts;
-};
-FleetWatch FleetWatchOf(const FleetRecord& fleet);
 
 }  // namespace va

@@ -122,12 +122,9 @@ TEST(VisibilityTest, WatchAndPursuitForEveryMission) {
           if (post && (mission == 5 || mission == 10 || mission == 11)) watch = 5.0;
           if (post && (mission == 3 || mission == 5 || mission == 10 || mission == 11)) pursues = true;
           if (post && mission == 4) pursues = false;
-          const FleetWatch got = FleetWatchOf(f);
           SCOPED_TRACE(testing::Message() << "mission " << mission << " at target " << at_target << " speed "
                                           << speed << " roe " << roe);
           EXPECT_EQ(FleetAtPost(f), post);
-          EXPECT_EQ(got.watchfulness, watch);
-          EXPECT_EQ(got.intercepts, pursues);
           EXPECT_EQ(FleetWatchfulness(f), watch);
           EXPECT_EQ(FleetIntercepts(f), pursues);
         }
