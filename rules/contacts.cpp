@@ -208,36 +208,41 @@ uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
 }
 
 #if defined(__x86_64__)
-// Four entries at a time: the words holding the marks, and the owner and
-// kind, are gathered from the entries (32 bytes apart), tested in every lane
-// at once and the results packed into bits. Lanes past the list's end are
-// not read: they hold zeros, kind 0, which no table draws for.
+// Four entries at a time. The word that starts at seen_record (holding the
+// owner and kind) and the marks word sit side by side in each entry: one
+// 16-byte load per entry, two entries to a register, unpacked into a
+// register of four owner words and one of four marks words, all tested at
+// once and the results packed into bits. Plain loads beat gathers here. In
+// the last group, lanes past the list's end read its last entry again and
+// their bits are dropped.
 static_assert(sizeof(PlaceEntry) == 32);
 static_assert(offsetof(PlaceEntry, owner) == offsetof(PlaceEntry, seen_record) + 4);
 static_assert(offsetof(PlaceEntry, kind) == offsetof(PlaceEntry, owner) + 1);
+static_assert(offsetof(PlaceEntry, marks) == offsetof(PlaceEntry, seen_record) + 8);
+static_assert(offsetof(PlaceEntry, seen_record) % 8 == 0);
 static_assert(sizeof(PlaceEntry::seen_record) == 4 && sizeof(PlaceEntry::marks) == 8);
 
 __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& t) {
   constexpr int kOwnerBit = 32, kKindBit = 40;  // in the word that starts at seen_record
-  const __m256i apart = _mm256_setr_epi64x(0, 4, 8, 12);  // in words
-  const __m256i four = _mm256_set1_epi64x(4);
-  const __m256i count = _mm256_set1_epi64x(n);
   const __m128i shift = _mm_cvtsi64_si128(static_cast<long long>(t.shift));
   const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
   const __m256i row_mask = _mm256_set1_epi64x(3 << 2);
   const __m256i owner_mask = _mm256_set1_epi64x(0xFFll << kOwnerBit);
   const __m256i owner = _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(t.owner)), kOwnerBit);
   const __m256i table = _mm256_set1_epi64x(static_cast<long long>(t.table));
-  const __m256i none = _mm256_setzero_si256();
-  __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
+  const auto pair = [list](int k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(list + k) +
+                                                            offsetof(PlaceEntry, seen_record)));
+  };
+  const int last = n - 1;
   uint64_t bits = 0;
-  for (int k = 0; k < n; k += 4, lane = _mm256_add_epi64(lane, four)) {
-    const __m256i listed = _mm256_cmpgt_epi64(count, lane);
-    const char* at = reinterpret_cast<const char*>(list + k);
-    const __m256i marks = _mm256_mask_i64gather_epi64(
-        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, marks)), apart, listed, 8);
-    const __m256i who = _mm256_mask_i64gather_epi64(
-        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, seen_record)), apart, listed, 8);
+  for (int k = 0; k < n; k += 4) {
+    // Entries k and k + 2 in one register, k + 1 and k + 3 in the other.
+    const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(k)), pair(std::min(k + 2, last)), 1);
+    const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(std::min(k + 1, last))),
+                                                pair(std::min(k + 3, last)), 1);
+    const __m256i who = _mm256_unpacklo_epi64(even, odd);    // entries k .. k + 3 in order
+    const __m256i marks = _mm256_unpackhi_epi64(even, odd);
     const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, shift), mark_mask);
     const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), row_mask);
     const __m256i allowed = _mm256_srlv_epi64(table, _mm256_or_si256(row, m));  // in bit 0
@@ -245,7 +250,7 @@ __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, in
     const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
     bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws))) << k;
   }
-  return bits;
+  return n >= 64 ? bits : bits & ((uint64_t{1} << n) - 1);
 }
 #endif
 
