@@ -153,6 +153,17 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
+// The checks after a sighting read each entry's work entry and its marks in
+// the table by record, scattered over memory: they are asked for now, and
+// arrive while the sighting's rules and reports run.
+void PrefetchRest(const GameState& g, const Observer& obs, const std::vector<PlaceEntry>& rest) {
+  for (const PlaceEntry& e : rest) {
+    PrefetchLine(&g.work[static_cast<size_t>(e.index)]);
+    const uint32_t r = static_cast<uint32_t>(e.seen_record) - 1u;
+    if (r < obs.records) PrefetchLine(&obs.marks[r + 1]);
+  }
+}
+
 // The first sighting of a check: what follows may move or kill entries, so
 // the rest of the list (`next` .. `end`) is copied first. The buffer is kept
 // between calls (contacts never nest). Out of line: it is rare, and the draw
@@ -163,6 +174,7 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   static thread_local std::vector<PlaceEntry> rest;
   const PlaceEntry e = sighted;
   rest.assign(next, end);
+  PrefetchRest(ctx.game, obs, rest);
   if (Sight(ctx, entry_index, me.kind == WorkKind::kStarbase, e, m, obs.intercepts)) return true;
   obs.Read(ctx.game, ctx.seen, ctx.game.work[entry_index]);
   return CheckRest(ctx, entry_index, me, obs, rest);
