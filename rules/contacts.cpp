@@ -153,14 +153,16 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
-// The checks after a sighting read each entry's work entry and its marks in
-// the table by record, scattered over memory: they are asked for now, and
-// arrive while the sighting's rules and reports run.
+// The checks after a sighting read each entry's work entry, its marks in
+// the table by record and a fleet's kept visibility, scattered over memory:
+// they are asked for now, and arrive while the sighting's rules and reports
+// run.
 void PrefetchRest(const GameState& g, const Observer& obs, const std::vector<PlaceEntry>& rest) {
   for (const PlaceEntry& e : rest) {
     PrefetchLine(&g.work[static_cast<size_t>(e.index)]);
     const uint32_t r = static_cast<uint32_t>(e.seen_record) - 1u;
     if (r < obs.records) PrefetchLine(&obs.marks[r + 1]);
+    if (e.kind == WorkKind::kFleet) g.PrefetchKeptVisibility(e.record);
   }
 }
 
