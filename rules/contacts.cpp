@@ -153,15 +153,21 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
-// The checks after a sighting read each entry's work entry, its marks in
-// the table by record and a fleet's kept visibility, scattered over memory:
-// they are asked for now, and arrive while the sighting's rules and reports
-// run.
-void PrefetchRest(const GameState& g, const Observer& obs, const std::vector<PlaceEntry>& rest) {
+void PrefetchMarks(const Observer& obs, const PlaceEntry& e) {
+  const uint32_t r = static_cast<uint32_t>(e.seen_record) - 1u;
+  if (r < obs.records) PrefetchLine(&obs.marks[r + 1]);
+}
+
+// The sighting raises the sighted object's marks in the table by record,
+// and the checks after it read each entry's work entry, marks and a fleet's
+// kept visibility, all scattered over memory: they are asked for now, and
+// arrive while the sighting's rules and reports run.
+void PrefetchSighting(const GameState& g, const Observer& obs, const PlaceEntry& sighted,
+                      const std::vector<PlaceEntry>& rest) {
+  PrefetchMarks(obs, sighted);
   for (const PlaceEntry& e : rest) {
     PrefetchLine(&g.work[static_cast<size_t>(e.index)]);
-    const uint32_t r = static_cast<uint32_t>(e.seen_record) - 1u;
-    if (r < obs.records) PrefetchLine(&obs.marks[r + 1]);
+    PrefetchMarks(obs, e);
     if (e.kind == WorkKind::kFleet) g.PrefetchKeptVisibility(e.record);
   }
 }
@@ -176,7 +182,7 @@ void PrefetchRest(const GameState& g, const Observer& obs, const std::vector<Pla
   static thread_local std::vector<PlaceEntry> rest;
   const PlaceEntry e = sighted;
   rest.assign(next, end);
-  PrefetchRest(ctx.game, obs, rest);
+  PrefetchSighting(ctx.game, obs, e, rest);
   if (Sight(ctx, entry_index, me.kind == WorkKind::kStarbase, e, m, obs.intercepts)) return true;
   obs.Read(ctx.game, ctx.seen, ctx.game.work[entry_index]);
   return CheckRest(ctx, entry_index, me, obs, rest);
