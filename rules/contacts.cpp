@@ -232,45 +232,61 @@ uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
 // owner and kind) and the marks word sit side by side in each entry: one
 // 16-byte load per entry, two entries to a register, unpacked into a
 // register of four owner words and one of four marks words, all tested at
-// once and the results packed into bits. Plain loads beat gathers here. In
-// the last group, lanes past the list's end read its last entry again and
-// their bits are dropped.
+// once and the results packed into bits. Plain loads beat gathers here.
 static_assert(sizeof(PlaceEntry) == 32);
 static_assert(offsetof(PlaceEntry, owner) == offsetof(PlaceEntry, seen_record) + 4);
 static_assert(offsetof(PlaceEntry, kind) == offsetof(PlaceEntry, owner) + 1);
 static_assert(offsetof(PlaceEntry, marks) == offsetof(PlaceEntry, seen_record) + 8);
-static_assert(offsetof(PlaceEntry, seen_record) % 8 == 0);
 static_assert(sizeof(PlaceEntry::seen_record) == 4 && sizeof(PlaceEntry::marks) == 8);
 
-__attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& t) {
-  constexpr int kOwnerBit = 32, kKindBit = 40;  // in the word that starts at seen_record
-  const __m128i shift = _mm_cvtsi64_si128(static_cast<long long>(t.shift));
-  const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
-  const __m256i row_mask = _mm256_set1_epi64x(3 << 2);
-  const __m256i owner_mask = _mm256_set1_epi64x(0xFFll << kOwnerBit);
-  const __m256i owner = _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(t.owner)), kOwnerBit);
-  const __m256i table = _mm256_set1_epi64x(static_cast<long long>(t.table));
-  const auto pair = [list](int k) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(list + k) +
-                                                            offsetof(PlaceEntry, seen_record)));
-  };
-  const int last = n - 1;
-  uint64_t bits = 0;
-  for (int k = 0; k < n; k += 4) {
-    // Entries k and k + 2 in one register, k + 1 and k + 3 in the other.
-    const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(k)), pair(std::min(k + 2, last)), 1);
-    const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(std::min(k + 1, last))),
-                                                pair(std::min(k + 3, last)), 1);
-    const __m256i who = _mm256_unpacklo_epi64(even, odd);    // entries k .. k + 3 in order
-    const __m256i marks = _mm256_unpackhi_epi64(even, odd);
-    const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, shift), mark_mask);
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), row_mask);
-    const __m256i allowed = _mm256_srlv_epi64(table, _mm256_or_si256(row, m));  // in bit 0
-    const __m256i same = _mm256_cmpeq_epi64(_mm256_and_si256(who, owner_mask), owner);
-    const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
-    bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws))) << k;
+struct Avx2Test {
+  __m256i mark_mask, row_mask, owner_mask, owner, table;
+  __m128i shift;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m128i OwnerAndMarks(const PlaceEntry& e) {
+  return _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&e) + offsetof(PlaceEntry, seen_record)));
+}
+
+// The bits of entries a, b, c and d, in bits 0 .. 3.
+__attribute__((target("avx2"), always_inline)) inline uint64_t DrawGroupAvx2(const PlaceEntry& a, const PlaceEntry& b,
+                                                                             const PlaceEntry& c, const PlaceEntry& d,
+                                                                             const Avx2Test& t) {
+  constexpr int kKindBit = 40;  // in the word that starts at seen_record
+  const __m256i ac = _mm256_inserti128_si256(_mm256_castsi128_si256(OwnerAndMarks(a)), OwnerAndMarks(c), 1);
+  const __m256i bd = _mm256_inserti128_si256(_mm256_castsi128_si256(OwnerAndMarks(b)), OwnerAndMarks(d), 1);
+  const __m256i who = _mm256_unpacklo_epi64(ac, bd);  // a, b, c, d in order
+  const __m256i marks = _mm256_unpackhi_epi64(ac, bd);
+  const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, t.shift), t.mark_mask);
+  const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), t.row_mask);
+  const __m256i allowed = _mm256_srlv_epi64(t.table, _mm256_or_si256(row, m));  // in bit 0
+  const __m256i same = _mm256_cmpeq_epi64(_mm256_and_si256(who, t.owner_mask), t.owner);
+  const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
+  return static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws)));
+}
+
+__attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& test) {
+  constexpr int kOwnerBit = 32;  // in the word that starts at seen_record
+  const Avx2Test t{_mm256_set1_epi64x(static_cast<long long>(test.mark_mask)),
+                   _mm256_set1_epi64x(3 << 2),
+                   _mm256_set1_epi64x(0xFFll << kOwnerBit),
+                   _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(test.owner)), kOwnerBit),
+                   _mm256_set1_epi64x(static_cast<long long>(test.table)),
+                   _mm_cvtsi64_si128(static_cast<long long>(test.shift))};
+  if (n < 4) {
+    // Lanes past the end test the last entry again; their bits are dropped.
+    const int last = n - 1;
+    const uint64_t bits = DrawGroupAvx2(list[0], list[std::min(1, last)], list[std::min(2, last)], list[last], t);
+    return bits & ((uint64_t{1} << n) - 1);
   }
-  return n >= 64 ? bits : bits & ((uint64_t{1} << n) - 1);
+  // Whole groups, then the last four entries, which may overlap the group
+  // before: an entry tested twice gives the same bit.
+  uint64_t bits = 0;
+  int k = 0;
+  for (; k + 4 < n; k += 4) bits |= DrawGroupAvx2(list[k], list[k + 1], list[k + 2], list[k + 3], t) << k;
+  k = n - 4;
+  return bits | DrawGroupAvx2(list[k], list[k + 1], list[k + 2], list[k + 3], t) << k;
 }
 #endif
 
