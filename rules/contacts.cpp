@@ -366,25 +366,28 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   return false;
 }
 
+// The checks of an observer that shares its place with others. Out of line:
+// most objects are turned away before it (IPBMs, objects alone), at the cost
+// of a few tests rather than of this frame.
+[[gnu::noinline]] bool CheckPlace(RulesContext& ctx, int entry_index, const PlaceEntry* list, int n) {
+  const WorkEntry me = ctx.game.work[entry_index];
+  Observer obs;
+  obs.Read(ctx.game, ctx.seen, me);
+  return Check(ctx, entry_index, me, obs, list, n);
+}
+
 // The objects that share the mover's place come from the place index, so a
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
 // sighting row; only a draw that succeeds goes on to the sighting rules.
 bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   GameState& g = ctx.game;
-  const WorkEntry me = g.work[entry_index];
-  if (!me.alive || me.kind == WorkKind::kIpbm) return false;
-  const bool base = me.kind == WorkKind::kStarbase;
-  if (base && !StarbaseObserves(g.BaseOf(me))) return false;
-
-  std::span<const PlaceEntry> live = g.places.Entries(me.x, me.y, me.in_system);
+  const WorkEntry& w = g.work[entry_index];
+  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
+  if (w.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(w))) return false;
+  std::span<const PlaceEntry> live = g.places.Entries(w.x, w.y, w.in_system);
   if (live.size() < 2) return false;
-  const PlaceEntry* list = live.data();
-  const int n = static_cast<int>(live.size());
-  Observer obs;
-  obs.Read(g, ctx.seen, me);
-
-  return Check(ctx, entry_index, me, obs, list, n);
+  return CheckPlace(ctx, entry_index, live.data(), static_cast<int>(live.size()));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "rules/sightings.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -27,18 +25,6 @@ void RaiseSightingMark(RulesContext& ctx, int entry, int empire, uint8_t value) 
 
 void ClearSightingMarks(RulesContext& ctx, int entry) {
   const WorkEntry& w = ctx.game.work[entry];
-  // A unit comes here when it has just changed place: its entry in the new
-  // place's list is at hand, and holds a copy of its marks, while the marks
-  // table by record is mostly far out in memory. Most movers are known to
-  // nobody.
-  const PlaceEntry* listed = w.alive ? ctx.game.places.Listed(entry, w) : nullptr;
-#ifdef VA_CHECK_KEPT_VISIBILITY
-  if (listed && listed->marks != (ctx.seen.AnyMark(w.seen_record) ? ctx.seen.Packed()[w.seen_record] : 0)) {
-    std::fprintf(stderr, "place index marks of work entry %d are stale\n", entry);
-    std::abort();
-  }
-#endif
-  if (listed && listed->marks == 0) return;
   if (!ctx.seen.AnyMark(w.seen_record)) return;
   ctx.seen.Clear(w.seen_record);
   if (w.alive) ctx.game.places.SetMarks(entry, w, 0);
