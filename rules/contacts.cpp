@@ -40,7 +40,8 @@ struct Observer {
   // The owner's mark in a place entry's copy of the marks.
   uint64_t Mark(uint64_t packed) const { return packed >> shift & mark_mask; }
 
-  void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
+  // Inlined by force: as a call, the observer goes through memory.
+  [[gnu::always_inline]] void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
     const bool known = owner >= 1 && owner <= SeenMarks::kEmpires;
     marks = seen.Packed();
@@ -50,7 +51,7 @@ struct Observer {
   }
 
  private:
-  void Read(GameState& g, const WorkEntry& me) {
+  [[gnu::always_inline]] void Read(GameState& g, const WorkEntry& me) {
     if (me.kind == WorkKind::kStarbase) {
       const StarbaseRecord& b = g.BaseOf(me);
       owner = b.owner;
