@@ -276,6 +276,7 @@ __attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, in
                    _mm256_set1_epi64x(static_cast<long long>(test.table)),
                    _mm_cvtsi64_si128(static_cast<long long>(test.shift))};
   if (n < 4) {
+    if (n <= 0) return 0;
     // Lanes past the end test the last entry again; their bits are dropped.
     const int last = n - 1;
     const uint64_t bits = DrawGroupAvx2(list[0], list[std::min(1, last)], list[std::min(2, last)], list[last], t);
