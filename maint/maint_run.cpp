@@ -157,7 +157,10 @@ int ProcessAndSave(MaintRun& run) {
   if (!run.filer.Flush()) return AbortOnReportFailure(run);
 
   for (int y = 0; y < run.sw.years && run.game.header.year < 65535; ++y) {
-    RunGameYear(rules);
+    {
+      HeldLog held(run.out);
+      RunGameYear(rules);
+    }
     ++run.years_played;
     if (!run.filer.Flush()) return AbortOnReportFailure(run);
   }

@@ -357,6 +357,37 @@ TEST_F(MaintRunTest, HelpAndVersionAreNotErrors) {
   EXPECT_FALSE(dir_.Exists("Player.Sav"));
 }
 
+// The lines the year's rules log reach Errors.Txt whole and in order, in one
+// write however many there are.
+TEST_F(MaintRunTest, AYearsLogLinesGoOutInOneWrite) {
+  int ops_with[2] = {};
+  for (int stray : {1, 2}) {
+    SCOPED_TRACE(stray);
+    ScratchDir scratch;
+    GameDir dir(scratch.path());
+    Game g = SmallGame();
+    // Players' fleets guarding a starbase their owner does not have, one an
+    // empire (two of an empire would be merged as guards of one base).
+    for (int e = 1; e <= stray; ++e) {
+      FleetRecord& f = g.Fleet(2 * e - 1);
+      f.mission = 4;
+      f.target_id = 9;
+      f.speed = 1;
+    }
+    WriteGame(dir, g);
+    int ops = 0;
+    MaintContext ctx{clock_, rng_, dir, screen_, TokenTiming{}, [&ops]() { ++ops; }};
+    ASSERT_EQ(RunMaintenance(ctx, {"/I"}), 0);
+    std::vector<uint8_t> bytes;
+    dir.ReadAll(kErrorLogFile, bytes);
+    std::string expected;
+    for (int i = 0; i < stray; ++i) expected += "03-04-2026 9:05pm -> Fleet assigned to an unknown starbase.\n";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+    ops_with[stray == 1 ? 0 : 1] = ops;
+  }
+  EXPECT_EQ(ops_with[1], ops_with[0]);
+}
+
 // In a log the run says which game it played and how it ended, and leaves
 // out the week lines; on a terminal the weeks are shown.
 TEST_F(MaintRunTest, LogShowsStartAndSummaryButNoWeeks) {

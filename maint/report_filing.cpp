@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gamedb/chains.h"
 #include "gamedb/file_names.h"
 
@@ -10,6 +14,34 @@ namespace va {
 namespace {
 
 constexpr size_t kMaxItemLines = 255;  // the line count is a byte
+
+// The text field of a record and what follows up to the year: the line's
+// `length` characters (at most kTextLineCap), then zeros. `from` can be read
+// for kSpan characters (see ReportLines::kReadableFromLine).
+constexpr size_t kSpan = ReportRecord::kYearAt - (ReportRecord::kTextAt + 1);
+static_assert(kSpan <= ReportLines::kReadableFromLine);
+
+#if defined(__SSE2__)
+// A whole span at once: the lines come in every length, and a copy of the
+// length asked for branches on it.
+void PutTextSpan(uint8_t* to, const char* from, size_t length) {
+  static_assert(kSpan == 5 * 16);
+  const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i block = _mm_set1_epi8(16);
+  // Characters left from each block on, at most 72: fits a signed byte.
+  __m128i left = _mm_set1_epi8(static_cast<char>(length));
+  for (int k = 0; k < 5; ++k, left = _mm_sub_epi8(left, block)) {
+    const __m128i keep = _mm_cmpgt_epi8(left, position);
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), _mm_and_si128(text, keep));
+  }
+}
+#else
+void PutTextSpan(uint8_t* to, const char* from, size_t length) {
+  std::memset(to, 0, kSpan);
+  if (length) std::memcpy(to, from, length);
+}
+#endif
 
 }  // namespace
 
@@ -78,11 +110,10 @@ void ReportFiler::Deliver(int empire, const ReportLines& lines) {
     std::string_view text = i + 1 == count ? lines.back() : lines[i];
     size_t length = std::min(text.size(), kTextLineCap);
     MutableBytes record(r, ReportRecord::kSize);
-    static constexpr RecordBytes kZeros{};  // copied: a few moves, where a fill is a string instruction
-    std::memcpy(r, kZeros.data(), ReportRecord::kSize);
     PutU8(record, ReportRecord::kLinesAt, static_cast<uint8_t>(count));
     PutU8(record, ReportRecord::kTextAt, static_cast<uint8_t>(length));
-    if (length) std::memcpy(r + ReportRecord::kTextAt + 1, text.data(), length);
+    // Also zeroes the link forward.
+    PutTextSpan(r + ReportRecord::kTextAt + 1, text.data(), length);
     PutI32(record, ReportRecord::kPrevAt, prev);
     PutU16(record, ReportRecord::kYearAt, year);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamedb/chains.h"
 #include "gamedb/file_names.h"
 #include "gamedb/record_file.h"
@@ -52,6 +54,55 @@ TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
   EXPECT_EQ(r.text, "<end of transmission>");
   EXPECT_EQ(r.prev_link, 1);
   EXPECT_EQ(r.year, 3004);
+}
+
+// Every line length a record can hold and past it, written from lines whose
+// buffer still holds longer text after their end: each record carries the
+// text it is given and zeros after, as the plain encoding writes it.
+TEST(ReportFilingTest, RecordsHoldEachLineAndZerosWhateverItsLength) {
+  test::TempDir tmp;
+  GameDir dir(tmp.path());
+  FakeClock clock;
+  Rng rng(1);
+  QuietScreen screen;
+  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
+  MaintOutput out(ctx);
+  GameState game;
+  game.header.year = 3007;
+  game.empires.resize(1);
+  game.Empire(1).ownership = kPlayer;
+  ASSERT_TRUE(dir.ReplaceAll(kReportFile, {}));
+
+  ReportLines lines;
+  for (int i = 0; i < 90; ++i) lines.push_back(std::string(90, 'X'));
+  lines.clear();
+  std::vector<std::string> item;
+  for (size_t n = 0; n <= 90; ++n) item.push_back(std::string(n, static_cast<char>('a' + n % 26)));
+  item.emplace_back();  // the last line ends where the text ends
+  for (const std::string& line : item) lines.push_back(line);
+
+  ReportFiler filer(ctx, out, game);
+  filer.Deliver(1, lines);
+  ASSERT_TRUE(filer.Close());
+
+  std::vector<ReportRecord> expected;
+  VectorStore<ReportRecord> reference(expected);
+  EmpireRecord empire;
+  ReportRecord common;
+  common.year = 3007;
+  ASSERT_NE(AppendTextItem<ReportChain>(reference, empire, item, common), 0);
+  std::vector<uint8_t> want;
+  for (const ReportRecord& r : expected) {
+    auto b = r.Encode();
+    want.insert(want.end(), b.begin(), b.end());
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(dir.ReadAll(kReportFile, bytes));
+  ASSERT_EQ(bytes.size(), want.size());
+  for (size_t r = 0; r < item.size(); ++r)
+    EXPECT_TRUE(std::equal(bytes.begin() + r * ReportRecord::kSize, bytes.begin() + (r + 1) * ReportRecord::kSize,
+                           want.begin() + r * ReportRecord::kSize))
+        << "line of " << item[r].size() << " characters";
 }
 
 // The filer against the plain chain append of the same reports, one record

@@ -131,13 +131,61 @@ __attribute__((target("avx2"))) void RefillAvx2(uint64_t* __restrict x, uint64_t
 
 static_assert((kN - kM) % 4 == 0 && kM % 2 == 0);
 
+// Shifts through the zero-masked forms: GCC 12's plain 512-bit shifts warn of
+// an uninitialized value inside its own header.
+template <unsigned N>
+__attribute__((target("avx512f"))) inline __m512i ShiftRight8(__m512i y) {
+  return _mm512_maskz_srli_epi64(0xFF, y, N);
+}
+template <unsigned N>
+__attribute__((target("avx512f"))) inline __m512i ShiftLeft8(__m512i y) {
+  return _mm512_maskz_slli_epi64(0xFF, y, N);
+}
+
+__attribute__((target("avx512f"))) inline __m512i Twist8(__m512i hi, __m512i lo, __m512i far) {
+  const __m512i upper = _mm512_set1_epi64(static_cast<int64_t>(kUpper));
+  const __m512i lower = _mm512_set1_epi64(static_cast<int64_t>(kLower));
+  const __m512i one = _mm512_set1_epi64(1);
+  const __m512i matrix = _mm512_set1_epi64(static_cast<int64_t>(kMatrix));
+  __m512i y = _mm512_or_si512(_mm512_and_si512(hi, upper), _mm512_and_si512(lo, lower));
+  __m512i odd = _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_and_si512(lo, one));
+  return _mm512_xor_si512(_mm512_xor_si512(far, ShiftRight8<1>(y)), _mm512_and_si512(odd, matrix));
+}
+
+__attribute__((target("avx512f"))) inline __m512i Temper8(__m512i y) {
+  y = _mm512_xor_si512(y, _mm512_and_si512(ShiftRight8<29>(y), _mm512_set1_epi64(static_cast<int64_t>(kTemperD))));
+  y = _mm512_xor_si512(y, _mm512_and_si512(ShiftLeft8<17>(y), _mm512_set1_epi64(static_cast<int64_t>(kTemperB))));
+  y = _mm512_xor_si512(y, _mm512_and_si512(ShiftLeft8<37>(y), _mm512_set1_epi64(static_cast<int64_t>(kTemperC))));
+  return _mm512_xor_si512(y, ShiftRight8<43>(y));
+}
+
+__attribute__((target("avx512f"))) inline void Step8(uint64_t* x, uint64_t* out, int k, int far) {
+  __m512i hi = _mm512_loadu_si512(x + k);
+  __m512i lo = _mm512_loadu_si512(x + k + 1);
+  __m512i f = _mm512_loadu_si512(x + far);
+  __m512i v = Twist8(hi, lo, f);
+  _mm512_storeu_si512(x + k, v);
+  _mm512_storeu_si512(out + k, Temper8(v));
+}
+
+// kN - kM is 4 more than a multiple of 8: one step of 4 ends the first loop
+// exactly where the far word starts to lie behind.
+__attribute__((target("avx512f"))) void RefillAvx512(uint64_t* __restrict x, uint64_t* __restrict out) {
+  int k = 0;
+  for (; k + 8 <= kN - kM; k += 8) Step8(x, out, k, k + kM);
+  for (; k < kN - kM; k += 4) Step4(x, out, k, k + kM);
+  for (; k + 8 <= kN - 1; k += 8) Step8(x, out, k, k + kM - kN);
+  FinishScalar(x, out, k);
+}
+
 #endif  // VA_RNG_X86
 
 const rng_detail::RefillVariant* BuildVariants() {
-  static rng_detail::RefillVariant list[4];
+  static rng_detail::RefillVariant list[5];
   int n = 0;
 #ifdef VA_RNG_X86
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) list[n++] = {"avx512", RefillAvx512};
   if (__builtin_cpu_supports("avx2")) list[n++] = {"avx2", RefillAvx2};
   list[n++] = {"sse2", RefillSse2};
 #endif
@@ -164,11 +212,24 @@ void SeedState(uint64_t seed, uint64_t* state) {
 
 Mt19937_64::Mt19937_64(uint64_t seed) { rng_detail::SeedState(seed, state_); }
 
-uint64_t Mt19937_64::RefillAndDraw() {
+namespace {
+void Fill(uint64_t* state, uint64_t* out) {
   static const rng_detail::RefillFn fill = rng_detail::RefillVariants()[0].fn;
-  fill(state_, out_);
-  next_ = 1;
-  return out_[0];
+  fill(state, out);
+}
+}  // namespace
+
+uint64_t Mt19937_64::RefillAndDraw() {
+  Fill(state_, buf_ + kAhead);
+  next_ = kAhead + 1;
+  return buf_[kAhead];
+}
+
+void Mt19937_64::RefillKeeping() {
+  const uint32_t left = kEnd - next_;
+  for (uint32_t i = 0; i < left; ++i) buf_[kAhead - left + i] = buf_[next_ + i];
+  Fill(state_, buf_ + kAhead);
+  next_ = kAhead - left;
 }
 
 Rng MakeRng(Clock& clock) {

@@ -93,6 +93,66 @@ TEST(RngTest, EngineDrawsTheStandardSequence) {
   }
 }
 
+// Reading ahead never changes the sequence: reserving up to kAhead words at
+// every position (so across every refill, some reserved with fewer words
+// left than asked), peeking them and skipping some, mixed with plain draws.
+TEST(RngTest, ReservedWordsAreTheNextOnesDrawn) {
+  for (uint64_t seed : kSeeds) {
+    std::mt19937_64 want_src(seed);
+    std::vector<uint64_t> want(3 * kDraws);
+    for (uint64_t& w : want) w = want_src();
+    Mt19937_64 engine(seed);
+    Rng pick(seed ^ 99);
+    size_t at = 0;
+    while (at + Mt19937_64::kAhead < kDraws) {
+      const int k = 1 + static_cast<int>(pick.Below(Mt19937_64::kAhead));
+      engine.Reserve(k);
+      for (int i = 0; i < k; ++i) ASSERT_EQ(engine.Peek(i), want[at + i]) << "seed " << seed << " word " << at + i;
+      const int skip = static_cast<int>(pick.Below(static_cast<uint32_t>(k) + 1));
+      engine.Skip(skip);
+      at += skip;
+      for (int plain = static_cast<int>(pick.Below(3)); plain > 0; --plain, ++at)
+        ASSERT_EQ(engine(), want[at]) << "seed " << seed << " word " << at;
+    }
+    // A fresh engine (nothing left), then a refill with one word left.
+    Mt19937_64 edge(seed);
+    edge.Reserve(2);
+    EXPECT_EQ(edge.Peek(0), want[0]);
+    for (int i = 0; i < Mt19937_64::kWords - 1; ++i) edge();
+    edge.Reserve(Mt19937_64::kAhead);
+    EXPECT_EQ(edge.Peek(0), want[Mt19937_64::kWords - 1]);
+    EXPECT_EQ(edge.Peek(Mt19937_64::kAhead - 1), want[Mt19937_64::kWords + Mt19937_64::kAhead - 2]);
+    edge.Skip(1);
+    EXPECT_EQ(edge(), want[Mt19937_64::kWords]);
+  }
+}
+
+// PercentBound turns a percent test into one compare of word >> 11: exact at
+// the edge of the bound (the last word that passes, the first that fails)
+// and for random words, for fractional, whole, negative and sure chances.
+TEST(RngTest, PercentBoundPassesExactlyTheWordsPercentOfPasses) {
+  const double chances[] = {-1, 0, 0.5, 1, 30, 33.3, 40, 45, 50, 55, 60, 85, 99.99, 100, 255};
+  std::mt19937_64 words(77);
+  for (double p : chances) {
+    SCOPED_TRACE(p);
+    const uint64_t bound = Rng::PercentBound(p);
+    if (bound > 0) {
+      EXPECT_TRUE(Rng::PercentOf(((bound - 1) << 11) | 0x7FF, p));
+    }
+    if (bound < (uint64_t{1} << 53)) {
+      EXPECT_FALSE(Rng::PercentOf(bound << 11, p));
+    }
+    for (int i = 0; i < 20000; ++i) {
+      // Half the words near the bound, where rounding decides.
+      const uint64_t r = words();
+      const uint64_t w = (r & 1) ? r : ((bound + (r >> 1) % 64 - 32) << 11) ^ (r >> 20) % 2048;
+      ASSERT_EQ((w >> 11) < bound, Rng::PercentOf(w, p)) << w;
+    }
+  }
+  EXPECT_EQ(Rng::PercentBound(-1), 0u);
+  EXPECT_EQ(Rng::PercentBound(100), uint64_t{1} << 53);
+}
+
 // The engine uses only the fastest refill this processor runs; every other
 // one must give the same words too.
 TEST(RngTest, EveryRefillVariantGivesTheStandardWords) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <utility>
 
 #include "rules/battle_report.h"
@@ -111,13 +112,14 @@ struct UnitTally {
 // new places (a lost unit's pursuers lose their target). `keep` says which
 // units stay; the others are counted in `out` when `escaped`, and taken off
 // `tally` when there is one. Nothing before the first unit that goes changes
-// place, so only the places after it are mapped.
+// place, so only the places after it are mapped. The units before `from`
+// are known to stay.
 template <class Keep>
 static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped, int trace_side,
-                   MaintConsole* trace, UnitTally* tally = nullptr) {
+                   MaintConsole* trace, UnitTally* tally = nullptr, int from = 0) {
   BattleUnit* units = side.units.data();
   const int n = static_cast<int>(side.units.size());
-  int first = 0;
+  int first = from;
   while (first < n && keep(first, units[first])) ++first;
   if (first == n) return 0;
   // new_place[i - first]: the new place (1-based) of unit i, 0 when it goes.
@@ -149,18 +151,22 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   const int* map = new_place.data();
   const unsigned span = static_cast<unsigned>(n - first);
   const unsigned base = static_cast<unsigned>(first) + 1;
+  // Which pursuers' targets move is random: masks instead of a branch.
   for (BattleUnit& e : enemy.units) {
-    unsigned k = static_cast<unsigned>(e.target) - base;
-    if (k < span) e.target = map[k];
+    const unsigned k = static_cast<unsigned>(e.target) - base;
+    const unsigned in = 0u - static_cast<unsigned>(k < span);
+    const unsigned place = static_cast<unsigned>(map[k & in]);
+    e.target = static_cast<int>((place & in) | (static_cast<unsigned>(e.target) & ~in));
   }
   unsigned k = static_cast<unsigned>(enemy.common_target) - base;
   if (k < span) enemy.common_target = map[k];
   return n - kept;
 }
 
-static int RemoveWrecks(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace, UnitTally* tally) {
+static int RemoveWrecks(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace, UnitTally* tally,
+                        int from = 0) {
   return Compact(side, enemy, [](int, const BattleUnit& u) { return u.hit_points > 0; }, false, trace_side, trace,
-                 tally);
+                 tally, from);
 }
 
 int RemoveLostUnits(BattleSide& side, BattleSide& enemy, int trace_side, MaintConsole* trace) {
@@ -246,6 +252,9 @@ struct Battle {
   // By side: its strength, range and speed are those of its units (no unit
   // has left since they were taken), so a decision need not take them anew.
   bool figures_current[2] = {false, false};
+  // By side: no unit before this place (0-based) is a wreck. Only a shot
+  // makes one once the first removal has swept what the side brought in.
+  int wrecks_from[2] = {0, 0};
 
   BattleSide& Side(int n) { return n == 1 ? s1 : s2; }
   BattleSide& Enemy(int n) { return n == 1 ? s2 : s1; }
@@ -288,6 +297,8 @@ struct Battle {
     const int range = this->range, volley = this->volley;
     Rng& rng = this->rng;
     int common = 0;
+    int& wrecks_from = this->wrecks_from[2 - n];
+    unsigned first_wreck = static_cast<unsigned>(wrecks_from);
     own.common_target = 0;
     // A battle ends as soon as a side has no units, so this never happens.
     if (foes.count == 0) return;
@@ -296,9 +307,15 @@ struct Battle {
       if (u.max_damage == 0) continue;
       const int t = ChooseTarget(u, i + 1, foes, common, rng);
       BattleUnit& target = foe_units[t - 1];
-      if (PassesFireTest(u, target, foes, range, volley)) Shoot(u, target, rng);
+      if (PassesFireTest(u, target, foes, range, volley)) {
+        Shoot(u, target, rng);
+        // All ones for a target still afloat: a minimum without a branch.
+        const unsigned place = static_cast<unsigned>(t - 1) | (0u - (target.hit_points != 0));
+        first_wreck = std::min(first_wreck, place);
+      }
     }
     own.common_target = common;
+    wrecks_from = static_cast<int>(std::min(first_wreck, unsigned{INT_MAX}));
   }
 
   // Units of a scattering side that are far enough get away unless a
@@ -332,7 +349,11 @@ struct Battle {
   }
 
   void RemoveWrecksOf(int n) {
-    if (RemoveWrecks(Side(n), Enemy(n), n, trace, Tally(n)) > 0) figures_current[n - 1] = false;
+    BattleSide& own = Side(n);
+    const int from = wrecks_from[n - 1];
+    if (from >= static_cast<int>(own.units.size())) return;
+    if (RemoveWrecks(own, Enemy(n), n, trace, Tally(n), from) > 0) figures_current[n - 1] = false;
+    wrecks_from[n - 1] = INT_MAX;
   }
 
   void RecountForDecision(int n) {

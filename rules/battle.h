@@ -114,6 +114,10 @@ void AddBaseUnit(BattleSide& side);
 // Strength, greatest range and slowest speed of the living units.
 void RecountSide(BattleSide& side);
 
+// `a` when `c`, else `b`, as arithmetic: where `c` is as random as a draw,
+// the compiler must not turn the choice into a branch.
+inline int SelectIf(bool c, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(c)); }
+
 // A random place 1..count in a list; a single choice (or none) needs no draw.
 inline int RandomPlace(Rng& rng, int count) {
   return count <= 1 ? 1 : static_cast<int>(rng.Below(static_cast<uint32_t>(count))) + 1;
@@ -139,6 +143,10 @@ struct Foes {
         scatter_volley(side.scatter_volley) {}
 };
 
+constexpr double kWreckRefire = 85;       // percent, in fleet battles
+constexpr double kTakeCommonTarget = 30;  // percent, in ChooseTargetWith
+constexpr uint64_t kTakeCommonTargetBound = Rng::PercentBound(kTakeCommonTarget);
+
 // The target choice that fleet battles and assaults share: a unit keeps a
 // living target; it shoots again at a wreck of this volley with
 // `wreck_refire` percent (0: never); else, with 30 percent, it takes its
@@ -157,7 +165,7 @@ inline int ChooseTargetWith(BattleUnit& u, const Foes& foes, int& common_target,
     if (wreck_refire > 0 && rng.PercentTest(wreck_refire)) return kept;
   }
   const int common = common_target;
-  if (common >= 1 && common <= n && rng.PercentTest(30) && foes.units[common - 1].hit_points > 0) {
+  if (common >= 1 && common <= n && rng.PercentTest(kTakeCommonTarget) && foes.units[common - 1].hit_points > 0) {
     if (u.max_damage >= foes.units[common - 1].hit_points) common_target = 0;
     return u.target = common;
   }
@@ -177,20 +185,49 @@ inline int ChooseTargetWith(BattleSide& own, int unit_index, BattleSide& enemy, 
 // which is always for a unit at a warship's place and for the others unless
 // the enemy breaks off; else all the enemy's units.
 inline int FreshTargetPlaces(const Foes& foes, int place) {
-  const bool warships_only = foes.warships > 0 && (foes.warships >= place || !foes.breaking_off);
-  return warships_only ? foes.warships : foes.count;
+  const bool warships_only = (foes.warships > 0) & ((foes.warships >= place) | !foes.breaking_off);
+  return SelectIf(warships_only, foes.warships, foes.count);
 }
 
-// The fleet battle's choice for the unit at `place`: wrecks are shot at
-// again with 85 percent, and a new target is drawn among FreshTargetPlaces.
+// The fleet battle's choice for the unit at `place`: ChooseTargetWith with
+// wrecks shot at again with kWreckRefire percent and a new target drawn
+// among FreshTargetPlaces. The common target's 30 percent test decides
+// whether the fresh draw happens, and nothing foresees it, so once the kept
+// target is given up both words are read ahead and the choice is worked
+// out without a branch on them; a test holds this to ChooseTargetWith.
 inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
-  return ChooseTargetWith(u, foes, common_target, rng, 85,
-                          [&] { return RandomPlace(rng, FreshTargetPlaces(foes, place)); });
+  const int n = foes.count;
+  if (n == 0) return u.target = 0;
+  const int kept = u.target;
+  if (kept >= 1 && kept <= n) {
+    if (foes.units[kept - 1].hit_points > 0) return kept;
+    if (rng.PercentTest(kWreckRefire)) return kept;
+  }
+  rng.Reserve(2);
+  const int common = common_target;
+  const bool common_in = static_cast<unsigned>(common - 1) < static_cast<unsigned>(n);
+  const int common_hit_points = foes.units[SelectIf(common_in, common - 1, 0)].hit_points;
+  const bool takes_common =
+      common_in & ((rng.Peek(0) >> 11) < kTakeCommonTargetBound) & (common_hit_points > 0);
+  // One place needs no draw, and is place 1 of any word.
+  const int places = FreshTargetPlaces(foes, place);
+  const int fresh = static_cast<int>(Rng::BelowOf(rng.Peek(common_in), static_cast<uint32_t>(places))) + 1;
+  rng.Skip(common_in + (!takes_common & (places > 1)));
+  const int left_common = SelectIf(u.max_damage >= common_hit_points, 0, common);
+  common_target = SelectIf(takes_common, left_common, fresh);
+  return u.target = SelectIf(takes_common, common, fresh);
 }
 
 inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
   return ChooseTarget(own.units[unit_index], unit_index + 1, Foes(enemy), own.common_target, rng);
 }
+
+// PercentTest's bound (Rng::PercentBound) for every hit chance.
+inline constexpr std::array<uint64_t, 256> kHitChanceBound = [] {
+  std::array<uint64_t, 256> bound{};
+  for (int p = 0; p < 256; ++p) bound[p] = Rng::PercentBound(p);
+  return bound;
+}();
 
 // Whether the unit reaches its target at this range; against a scattering
 // side the distance shrinks or grows with the difference of speeds.
@@ -209,13 +246,20 @@ inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, con
 }
 
 // One shot: hits with the unit's hit chance for a random damage + 1 - armour,
-// no more than the target has left. Returns the damage dealt.
+// no more than the target has left. Returns the damage dealt. The damage is
+// drawn only on a hit; the shot reads both words ahead and draws one or two,
+// so that nothing branches on the hit, which no processor can foresee.
 inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
-  if (unit.max_damage == 0 || !rng.PercentTest(unit.hit_chance)) return 0;
-  int damage = static_cast<int>(rng.Below(unit.max_damage)) + 1 - target.armour;
-  if (damage <= 0) return 0;
-  if (damage > target.hit_points) damage = target.hit_points;
-  target.hit_points = static_cast<uint16_t>(target.hit_points - damage);
+  if (unit.max_damage == 0) return 0;
+  rng.Reserve(2);
+  const bool hit = (rng.Peek(0) >> 11) < kHitChanceBound[unit.hit_chance];
+  const int roll = static_cast<int>(Rng::BelowOf(rng.Peek(1), unit.max_damage)) + 1 - target.armour;
+  rng.Skip(1 + hit);
+  const int hp = target.hit_points;
+  int damage = SelectIf(hit, roll, 0);
+  damage = damage < 0 ? 0 : damage;
+  damage = damage > hp ? hp : damage;
+  target.hit_points = static_cast<uint16_t>(hp - damage);
   return damage;
 }
 

@@ -210,10 +210,11 @@ TEST(BattleTest, SimulationAgreesWithTheRulePiecesCalledOneByOne) {
       ++odd;
       BattleSide& s = pick.Below(2) ? s1 : s2;
       BattleUnit& u = s.units[pick.Below(static_cast<uint32_t>(s.units.size()))];
-      if (pick.Below(2))
-        u.hit_points = static_cast<uint16_t>(1 + pick.Below(u.hit_points));
-      else
-        u.range = static_cast<uint8_t>(u.range + 1 + pick.Below(6));
+      switch (pick.Below(3)) {
+        case 0: u.hit_points = static_cast<uint16_t>(1 + pick.Below(u.hit_points)); break;
+        case 1: u.range = static_cast<uint8_t>(u.range + 1 + pick.Below(6)); break;
+        default: u.hit_points = 0;  // a wreck brought into the battle
+      }
     }
     bool surprise = pick.Below(2) == 1;
     BattleSide m1 = s1, m2 = s2;
@@ -392,6 +393,92 @@ TEST(BattleTest, ShotHitsWithItsChanceForDamageLessArmour) {
     EXPECT_EQ(lowest, c.min_damage);
     EXPECT_EQ(highest, c.max_damage);
   }
+}
+
+// The shot reads its words ahead: it must draw and deal exactly what the
+// plain rule does (the hit test, then the damage only on a hit), wherever
+// the engine stands, so across every refill.
+TEST(BattleTest, ShotDrawsAsThePlainRuleWhereverTheEngineStands) {
+  const int shooters[] = {kUnitDestroyer, kUnitCruiser, kUnitBattleship, kUnitStarbase, kUnitGroundBattery};
+  const int targets[] = {kUnitDestroyer, kUnitBattleship, kUnitStarbase, kUnitScout};
+  for (int s : shooters) {
+    for (int t : targets) {
+      SCOPED_TRACE(std::to_string(s) + " at " + std::to_string(t));
+      const BattleUnit shooter = MakeBattleUnit(s, 1);
+      Rng rng(1000 + s * 16 + t), plain = rng;
+      for (int n = 0; n < 1500; ++n) {
+        BattleUnit target = MakeBattleUnit(t, 2);
+        target.hit_points = static_cast<uint16_t>(1 + n % target.hit_points);
+        int want = 0;
+        if (plain.PercentTest(shooter.hit_chance)) {
+          want = static_cast<int>(plain.Below(shooter.max_damage)) + 1 - target.armour;
+          want = std::clamp(want, 0, static_cast<int>(target.hit_points));
+        }
+        const int before = target.hit_points;
+        ASSERT_EQ(Shoot(shooter, target, rng), want) << "shot " << n;
+        ASSERT_EQ(target.hit_points, before - want);
+        // A plain draw between shots moves the shots across the refills.
+        if (n % 7 == 0) {
+          ASSERT_EQ(rng.Below(1000), plain.Below(1000));
+        }
+      }
+      EXPECT_EQ(rng.Below(1u << 30), plain.Below(1u << 30));
+    }
+  }
+}
+
+// The fleet battle's choice reads its draws ahead; it must choose, leave the
+// common target and draw exactly as ChooseTargetWith with the fleet battle's
+// refire chance and fresh places, from every kind of state (kept targets
+// alive, wrecked, gone or out of the list; common targets the same; enemies
+// with and without warships, breaking off or not; units that finish the
+// common target and that do not) and wherever the engine stands.
+TEST(BattleTest, FleetTargetChoiceAgreesWithTheSharedChoice) {
+  Rng pick(909);
+  int took_common = 0, drew_fresh = 0, kept_wreck = 0, left_common = 0;
+  for (int n = 0; n < 20000; ++n) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    BattleSide enemy = SideOf(Ships(pick.Below(3), pick.Below(3), pick.Below(4), pick.Below(4)), 2, 6);
+    if (enemy.units.empty() || pick.Below(8) == 0) AddBaseUnit(enemy);
+    const int count = static_cast<int>(enemy.units.size());
+    for (BattleUnit& e : enemy.units) {
+      if (pick.Below(4) == 0) e.hit_points = 0;
+      else if (pick.Below(3) == 0) e.hit_points = static_cast<uint16_t>(1 + pick.Below(e.hit_points));
+    }
+    enemy.flee = pick.Below(2) == 1;
+    BattleUnit u = MakeBattleUnit(static_cast<int>(1 + pick.Below(3)), 1);
+    u.target = static_cast<int>(pick.Below(static_cast<uint32_t>(count) + 3)) - 1;
+    const int original = u.target;
+    const int common = static_cast<int>(pick.Below(static_cast<uint32_t>(count) + 3)) - 1;
+    const int place = static_cast<int>(1 + pick.Below(10));
+    const Foes foes(enemy);
+
+    Rng rng(n / 50 + 1);
+    for (int skip = static_cast<int>(pick.Below(700)); skip > 0; --skip) rng.Below(2);
+    Rng shared_rng = rng;
+    BattleUnit shared_u = u;
+    int fleet_common = common, shared_common = common;
+    const int t = ChooseTarget(u, place, foes, fleet_common, rng);
+    const int want = ChooseTargetWith(shared_u, foes, shared_common, shared_rng, kWreckRefire,
+                                      [&] { return RandomPlace(shared_rng, FreshTargetPlaces(foes, place)); });
+    ASSERT_EQ(t, want);
+    ASSERT_EQ(u.target, shared_u.target);
+    ASSERT_EQ(fleet_common, shared_common);
+    ASSERT_EQ(rng.Below(1u << 30), shared_rng.Below(1u << 30));
+    if (t == original && enemy.units[t - 1].hit_points == 0) {
+      ++kept_wreck;
+    } else if (t != original && t == common) {
+      ++took_common;
+      left_common += fleet_common == 0;
+    } else if (t != original) {
+      ++drew_fresh;
+    }
+  }
+  // The sample reaches every way out of the choice.
+  EXPECT_GT(took_common, 300);
+  EXPECT_GT(left_common, 100);
+  EXPECT_GT(drew_fresh, 3000);
+  EXPECT_GT(kept_wreck, 300);
 }
 
 // A new target is drawn among the enemy's warships while they are worth

@@ -40,7 +40,8 @@ struct Observer {
   // The owner's mark in a place entry's copy of the marks.
   uint64_t Mark(uint64_t packed) const { return packed >> shift & mark_mask; }
 
-  void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
+  // Inlined by force: as a call, the observer goes through memory.
+  [[gnu::always_inline]] void Read(GameState& g, const SeenMarks& seen, const WorkEntry& me) {
     Read(g, me);
     const bool known = owner >= 1 && owner <= SeenMarks::kEmpires;
     marks = seen.Packed();
@@ -50,7 +51,7 @@ struct Observer {
   }
 
  private:
-  void Read(GameState& g, const WorkEntry& me) {
+  [[gnu::always_inline]] void Read(GameState& g, const WorkEntry& me) {
     if (me.kind == WorkKind::kStarbase) {
       const StarbaseRecord& b = g.BaseOf(me);
       owner = b.owner;
@@ -153,6 +154,25 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   return false;
 }
 
+void PrefetchMarks(const Observer& obs, const PlaceEntry& e) {
+  const uint32_t r = static_cast<uint32_t>(e.seen_record) - 1u;
+  if (r < obs.records) PrefetchLine(&obs.marks[r + 1]);
+}
+
+// The sighting raises the sighted object's marks in the table by record,
+// and the checks after it read each entry's work entry, marks and a fleet's
+// kept visibility, all scattered over memory: they are asked for now, and
+// arrive while the sighting's rules and reports run.
+void PrefetchSighting(const GameState& g, const Observer& obs, const PlaceEntry& sighted,
+                      const std::vector<PlaceEntry>& rest) {
+  PrefetchMarks(obs, sighted);
+  for (const PlaceEntry& e : rest) {
+    PrefetchLine(&g.work[static_cast<size_t>(e.index)]);
+    PrefetchMarks(obs, e);
+    if (e.kind == WorkKind::kFleet) g.PrefetchKeptVisibility(e.record);
+  }
+}
+
 // The first sighting of a check: what follows may move or kill entries, so
 // the rest of the list (`next` .. `end`) is copied first. The buffer is kept
 // between calls (contacts never nest). Out of line: it is rare, and the draw
@@ -163,6 +183,7 @@ bool CheckRest(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer
   static thread_local std::vector<PlaceEntry> rest;
   const PlaceEntry e = sighted;
   rest.assign(next, end);
+  PrefetchSighting(ctx.game, obs, e, rest);
   if (Sight(ctx, entry_index, me.kind == WorkKind::kStarbase, e, m, obs.intercepts)) return true;
   obs.Read(ctx.game, ctx.seen, ctx.game.work[entry_index]);
   return CheckRest(ctx, entry_index, me, obs, rest);
@@ -208,44 +229,66 @@ uint64_t DrawMaskPortable(const PlaceEntry* list, int n, const DrawTest& t) {
 }
 
 #if defined(__x86_64__)
-// Four entries at a time: the words holding the marks, and the owner and
-// kind, are gathered from the entries (32 bytes apart), tested in every lane
-// at once and the results packed into bits. Lanes past the list's end are
-// not read: they hold zeros, kind 0, which no table draws for.
+// Four entries at a time. The word that starts at seen_record (holding the
+// owner and kind) and the marks word sit side by side in each entry: one
+// 16-byte load per entry, two entries to a register, unpacked into a
+// register of four owner words and one of four marks words, all tested at
+// once and the results packed into bits. Plain loads beat gathers here.
 static_assert(sizeof(PlaceEntry) == 32);
 static_assert(offsetof(PlaceEntry, owner) == offsetof(PlaceEntry, seen_record) + 4);
 static_assert(offsetof(PlaceEntry, kind) == offsetof(PlaceEntry, owner) + 1);
+static_assert(offsetof(PlaceEntry, marks) == offsetof(PlaceEntry, seen_record) + 8);
 static_assert(sizeof(PlaceEntry::seen_record) == 4 && sizeof(PlaceEntry::marks) == 8);
 
-__attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& t) {
-  constexpr int kOwnerBit = 32, kKindBit = 40;  // in the word that starts at seen_record
-  const __m256i apart = _mm256_setr_epi64x(0, 4, 8, 12);  // in words
-  const __m256i four = _mm256_set1_epi64x(4);
-  const __m256i count = _mm256_set1_epi64x(n);
-  const __m128i shift = _mm_cvtsi64_si128(static_cast<long long>(t.shift));
-  const __m256i mark_mask = _mm256_set1_epi64x(static_cast<long long>(t.mark_mask));
-  const __m256i row_mask = _mm256_set1_epi64x(3 << 2);
-  const __m256i owner_mask = _mm256_set1_epi64x(0xFFll << kOwnerBit);
-  const __m256i owner = _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(t.owner)), kOwnerBit);
-  const __m256i table = _mm256_set1_epi64x(static_cast<long long>(t.table));
-  const __m256i none = _mm256_setzero_si256();
-  __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
-  uint64_t bits = 0;
-  for (int k = 0; k < n; k += 4, lane = _mm256_add_epi64(lane, four)) {
-    const __m256i listed = _mm256_cmpgt_epi64(count, lane);
-    const char* at = reinterpret_cast<const char*>(list + k);
-    const __m256i marks = _mm256_mask_i64gather_epi64(
-        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, marks)), apart, listed, 8);
-    const __m256i who = _mm256_mask_i64gather_epi64(
-        none, reinterpret_cast<const long long*>(at + offsetof(PlaceEntry, seen_record)), apart, listed, 8);
-    const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, shift), mark_mask);
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), row_mask);
-    const __m256i allowed = _mm256_srlv_epi64(table, _mm256_or_si256(row, m));  // in bit 0
-    const __m256i same = _mm256_cmpeq_epi64(_mm256_and_si256(who, owner_mask), owner);
-    const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
-    bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws))) << k;
+struct Avx2Test {
+  __m256i mark_mask, row_mask, owner_mask, owner, table;
+  __m128i shift;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m128i OwnerAndMarks(const PlaceEntry& e) {
+  return _mm_loadu_si128(
+      reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&e) + offsetof(PlaceEntry, seen_record)));
+}
+
+// The bits of entries a, b, c and d, in bits 0 .. 3.
+__attribute__((target("avx2"), always_inline)) inline uint64_t DrawGroupAvx2(const PlaceEntry& a, const PlaceEntry& b,
+                                                                             const PlaceEntry& c, const PlaceEntry& d,
+                                                                             const Avx2Test& t) {
+  constexpr int kKindBit = 40;  // in the word that starts at seen_record
+  const __m256i ac = _mm256_inserti128_si256(_mm256_castsi128_si256(OwnerAndMarks(a)), OwnerAndMarks(c), 1);
+  const __m256i bd = _mm256_inserti128_si256(_mm256_castsi128_si256(OwnerAndMarks(b)), OwnerAndMarks(d), 1);
+  const __m256i who = _mm256_unpacklo_epi64(ac, bd);  // a, b, c, d in order
+  const __m256i marks = _mm256_unpackhi_epi64(ac, bd);
+  const __m256i m = _mm256_and_si256(_mm256_srl_epi64(marks, t.shift), t.mark_mask);
+  const __m256i row = _mm256_and_si256(_mm256_srli_epi64(who, kKindBit - 2), t.row_mask);
+  const __m256i allowed = _mm256_srlv_epi64(t.table, _mm256_or_si256(row, m));  // in bit 0
+  const __m256i same = _mm256_cmpeq_epi64(_mm256_and_si256(who, t.owner_mask), t.owner);
+  const __m256i draws = _mm256_slli_epi64(_mm256_andnot_si256(same, allowed), 63);
+  return static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(draws)));
+}
+
+__attribute__((target("avx2"))) uint64_t DrawMaskAvx2(const PlaceEntry* list, int n, const DrawTest& test) {
+  constexpr int kOwnerBit = 32;  // in the word that starts at seen_record
+  const Avx2Test t{_mm256_set1_epi64x(static_cast<long long>(test.mark_mask)),
+                   _mm256_set1_epi64x(3 << 2),
+                   _mm256_set1_epi64x(0xFFll << kOwnerBit),
+                   _mm256_slli_epi64(_mm256_set1_epi64x(static_cast<long long>(test.owner)), kOwnerBit),
+                   _mm256_set1_epi64x(static_cast<long long>(test.table)),
+                   _mm_cvtsi64_si128(static_cast<long long>(test.shift))};
+  if (n < 4) {
+    if (n <= 0) return 0;
+    // Lanes past the end test the last entry again; their bits are dropped.
+    const int last = n - 1;
+    const uint64_t bits = DrawGroupAvx2(list[0], list[std::min(1, last)], list[std::min(2, last)], list[last], t);
+    return bits & ((uint64_t{1} << n) - 1);
   }
-  return bits;
+  // Whole groups, then the last four entries, which may overlap the group
+  // before: an entry tested twice gives the same bit.
+  uint64_t bits = 0;
+  int k = 0;
+  for (; k + 4 < n; k += 4) bits |= DrawGroupAvx2(list[k], list[k + 1], list[k + 2], list[k + 3], t) << k;
+  k = n - 4;
+  return bits | DrawGroupAvx2(list[k], list[k + 1], list[k + 2], list[k + 3], t) << k;
 }
 #endif
 
@@ -325,25 +368,28 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   return false;
 }
 
+// The checks of an observer that shares its place with others. Out of line:
+// most objects are turned away before it (IPBMs, objects alone), at the cost
+// of a few tests rather than of this frame.
+[[gnu::noinline]] bool CheckPlace(RulesContext& ctx, int entry_index, const PlaceEntry* list, int n) {
+  const WorkEntry me = ctx.game.work[entry_index];
+  Observer obs;
+  obs.Read(ctx.game, ctx.seen, me);
+  return Check(ctx, entry_index, me, obs, list, n);
+}
+
 // The objects that share the mover's place come from the place index, so a
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
 // sighting row; only a draw that succeeds goes on to the sighting rules.
 bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   GameState& g = ctx.game;
-  const WorkEntry me = g.work[entry_index];
-  if (!me.alive || me.kind == WorkKind::kIpbm) return false;
-  const bool base = me.kind == WorkKind::kStarbase;
-  if (base && !StarbaseObserves(g.BaseOf(me))) return false;
-
-  std::span<const PlaceEntry> live = g.places.Entries(me.x, me.y, me.in_system);
+  const WorkEntry& w = g.work[entry_index];
+  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
+  if (w.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(w))) return false;
+  std::span<const PlaceEntry> live = g.places.Entries(w.x, w.y, w.in_system);
   if (live.size() < 2) return false;
-  const PlaceEntry* list = live.data();
-  const int n = static_cast<int>(live.size());
-  Observer obs;
-  obs.Read(g, ctx.seen, me);
-
-  return Check(ctx, entry_index, me, obs, list, n);
+  return CheckPlace(ctx, entry_index, live.data(), static_cast<int>(live.size()));
 }
 
 }  // namespace

@@ -403,8 +403,9 @@ TEST(ContactsTest, DrawTestVariantsAgreeOnEveryLengthOfList) {
     const contacts_detail::DrawTest test{3, static_cast<uint64_t>(SeenMarks::Shift(observer)),
                                          static_cast<uint64_t>(observer),
                                          contacts_detail::DrawTable(trial % 3 == 0, trial % 2 == 0)};
-    // Lists of every length, ending anywhere in a group of four.
-    for (int n = 1; n <= 64; ++n) {
+    // Lists of every length, none at all too, ending anywhere in a group
+    // of four.
+    for (int n = 0; n <= 64; ++n) {
       // A copy of exactly n entries, so that reading past the end shows.
       std::vector<PlaceEntry> list(entries.begin(), entries.begin() + n);
       const contacts_detail::DrawMaskVariant* v = contacts_detail::DrawMaskVariants();

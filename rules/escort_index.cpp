@@ -21,8 +21,13 @@ std::vector<int>* EscortIndex::FindOther(int owner, int base_id) {
 std::vector<int>& EscortIndex::Make(int owner, int base_id) {
   int* slot;
   if (owner >= 0 && owner < kOwners && base_id >= 0 && base_id < kNumbers) {
-    if (slot_.empty()) slot_.assign(kOwners * kNumbers, 0);
-    slot = &slot_[owner * kNumbers + base_id];
+    if (slot_.empty()) {
+      slot_.assign(kOwners * kNumbers, 0);
+      filed_.assign((kOwners * kNumbers + 63) / 64, 0);
+    }
+    const int k = owner * kNumbers + base_id;
+    slot = &slot_[k];
+    filed_[k / 64] |= uint64_t{1} << (k % 64);
   } else {
     slot = &other_slots_[Key(owner, base_id)];
   }
@@ -35,14 +40,22 @@ std::vector<int>& EscortIndex::Make(int owner, int base_id) {
 
 void EscortIndex::Build(const GameState& game) {
   slot_.assign(kOwners * kNumbers, 0);
+  filed_.assign((kOwners * kNumbers + 63) / 64, 0);
   other_slots_.clear();
   lists_.clear();
-  for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
+  // The records are read in file order rather than in the year's shuffled
+  // order of the work list, which would fetch each from memory; the lists
+  // are put in work-list order after.
+  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
+    const FleetRecord& f = game.fleets[r - 1];
+    if (f.mission != 4) continue;
+    const int i = game.EntryOfFleetRecord(r);
+    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
     const WorkEntry& w = game.work[i];
-    if (!w.alive || w.kind != WorkKind::kFleet || game.EntryOfFleetRecord(w.record) != i) continue;
-    const FleetRecord& f = game.fleets[w.record - 1];
-    if (f.mission == 4) Make(w.owner, f.target_id).push_back(i);
+    if (!w.alive || w.kind != WorkKind::kFleet || w.record != r) continue;
+    Make(w.owner, f.target_id).push_back(i);
   }
+  for (std::vector<int>& v : lists_) std::sort(v.begin(), v.end());
 }
 
 void EscortIndex::Note(const GameState& game, int entry) {

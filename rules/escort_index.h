@@ -43,8 +43,11 @@ class EscortIndex {
   // guard, and every base asks each week).
   std::vector<int>* Find(int owner, int base_id) {
     if (owner >= 0 && owner < kOwners && base_id >= 0 && base_id < kNumbers) {
-      const int slot = slot_.empty() ? 0 : slot_[owner * kNumbers + base_id];
-      return slot == 0 ? nullptr : &lists_[slot - 1];
+      // The bits are asked first: they stay at hand, where the slot of a
+      // base asked once a week has been fetched from memory again.
+      const int k = owner * kNumbers + base_id;
+      if (filed_.empty() || ((filed_[k / 64] >> (k % 64)) & 1) == 0) return nullptr;
+      return &lists_[slot_[k] - 1];
     }
     return FindOther(owner, base_id);
   }
@@ -54,6 +57,7 @@ class EscortIndex {
   // A filed entry that still counts as a guard of `base_id`.
   static bool StillGuards(const GameState& game, int entry, int owner, int base_id);
   std::vector<int> slot_;  // 1 + index into lists_, 0 for none
+  std::vector<uint64_t> filed_;  // a bit per slot: whether it is not 0
   std::unordered_map<uint32_t, int> other_slots_;
   std::vector<std::vector<int>> lists_;
   std::vector<int> none_;  // the guards of a base without any

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ struct Guarded {
   int f1 = 0, f2 = 0, f3 = 0, f4 = 0, f6 = 0, f7 = 0, foreign = 0;
   EscortIndex index;
 
-  Guarded() {
+  // `shuffled`: the work list in another order than the records, as a
+  // year's order leaves it.
+  explicit Guarded(bool shuffled = false) {
     base = t.AddBase(1, 2, 3, 3, 0.0);
     base5 = t.AddBase(1, 5, 6, 6, 0.0);
     t.AddBase(1, 700, 6, 6, 0.0);
@@ -40,6 +43,7 @@ struct Guarded {
     Guard(f6, 5);
     Guard(f7, 700);
     t.Fleet(f3).speed = 4;
+    if (shuffled) std::reverse(t.game.work.begin(), t.game.work.end());
     t.Ready();
     index.Build(t.game);
   }
@@ -133,24 +137,34 @@ TEST(EscortIndexTest, KeptRightThroughOrdersLossesMergesAndBases) {
       {"guard of base 700 sent to base 2", [](Guarded& g) { g.Order(g.f7, 4, 2); }, 1, {1, 2, 3, 7}, {6}, {}},
       {"guard of base 2 sent to base 700", [](Guarded& g) { g.Order(g.f2, 4, 700); }, 1, {1, 3}, {6}, {2, 7}},
   };
+  for (bool shuffled : {false, true})
   for (const EscortEventCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Guarded g;
+    SCOPED_TRACE(std::string(c.name) + (shuffled ? ", work list reversed" : ""));
+    Guarded g(shuffled);
     c.event(g);
     const GameState& game = g.t.game;
     int base_entry = g.t.BaseEntry(g.base);
     int escort = g.index.Escort(game, base_entry);
     EXPECT_EQ(escort, ChainEscort(game, base_entry));
-    EXPECT_EQ(escort < 0 ? 0 : game.work[escort].number, c.escort_id);
+    // The first of the still guards beside the base in work-list order: the
+    // table's when the list is in record order.
+    if (!shuffled) {
+      EXPECT_EQ(escort < 0 ? 0 : game.work[escort].number, c.escort_id);
+    }
     std::vector<int> guards = g.index.Guards(game, 1, 2);
     EXPECT_EQ(guards, ChainGuards(game, 1, 2));
     std::vector<int> ids, ids5, ids700;
     for (int i : guards) ids.push_back(game.work[i].number);
     for (int i : g.index.Guards(game, 1, 5)) ids5.push_back(game.work[i].number);
     for (int i : g.index.Guards(game, 1, 700)) ids700.push_back(game.work[i].number);
-    EXPECT_EQ(ids, c.guard_ids);
-    EXPECT_EQ(ids5, c.base5_guards);
-    EXPECT_EQ(ids700, c.base700_guards);
+    // The table names the guards in record order; the lists are in
+    // work-list order, which the reversed list turns round.
+    std::vector<int> want = c.guard_ids, want5 = c.base5_guards, want700 = c.base700_guards;
+    if (shuffled)
+      for (std::vector<int>* v : {&want, &want5, &want700}) std::reverse(v->begin(), v->end());
+    EXPECT_EQ(ids, want);
+    EXPECT_EQ(ids5, want5);
+    EXPECT_EQ(ids700, want700);
     EXPECT_EQ(g.index.Guards(game, 1, 700), ChainGuards(game, 1, 700));
     // The other empire's guard of its own base 2 is filed apart.
     EXPECT_EQ(g.index.Guards(game, 2, 2), std::vector<int>{g.Entry(g.foreign)});

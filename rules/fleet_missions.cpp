@@ -338,7 +338,13 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   if (!w.alive || w.kind != WorkKind::kFleet) return;
   // Read first: most weeks most fleets have nothing to change.
   const FleetRecord& f = game.FleetOf(w);
-  if (f.roe != 0 && !f.HasWarships())
+  // Both terms are worked out and then tested in one jump: whether a fleet
+  // has warships or rules of engagement follows no pattern from one entry to
+  // the next. The empty asm makes the first a value, or the compiler jumps
+  // on each term in turn.
+  unsigned no_warships = !f.HasWarships();
+  asm("" : "+r"(no_warships));
+  if (((f.roe != 0) & no_warships) != 0)
     DropRulesOfEngagementAndRunMission(ctx, dir, index, f);
   else
     RunMission(ctx, dir, index, f);

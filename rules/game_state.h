@@ -279,6 +279,10 @@ struct GameState {
   double KeptVisibility(int record) const {
     return static_cast<size_t>(record) < visibility_.size() ? visibility_[record] : kVisibilityUnknown;
   }
+  // Asks ahead for the kept visibility of fleet record `record`.
+  void PrefetchKeptVisibility(int record) const {
+    if (static_cast<size_t>(record) < visibility_.size()) PrefetchLine(&visibility_[record]);
+  }
   // The fleet's place entry holds a copy (see PlaceEntry::visibility).
   void KeepVisibility(int record, double v) {
     if (static_cast<size_t>(record) >= visibility_.size()) visibility_.resize(record + 1, kVisibilityUnknown);

@@ -1,6 +1,7 @@
 #include "rules/report_composer.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "gamedb/vocabulary.h"
 #include "rules/game_state.h"
@@ -30,8 +31,10 @@ constexpr std::string_view kMissionTitles[14] = {
 // characters without a blank is cut at 72.
 size_t WrappedLineLength(const char* text, size_t left) {
   if (left < kReportWidth) return left;
-  size_t space = std::string_view(text, kReportWidth).rfind(' ');
-  return space == std::string_view::npos ? kReportWidth : space + 1;
+  // The C library's search compares many characters at once, where a loop
+  // from the end stops at a place that follows no pattern.
+  const void* space = memrchr(text, ' ', kReportWidth);
+  return space == nullptr ? kReportWidth : static_cast<size_t>(static_cast<const char*>(space) - text) + 1;
 }
 
 }  // namespace
@@ -73,7 +76,7 @@ ReportLines::ReportLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) push_back(line);
 }
 
-void ReportLines::Grow(size_t n) { text_.resize(std::max(2 * text_.size(), used_ + n + 1024)); }
+void ReportLines::Grow(size_t n) { text_.resize(std::max(2 * text_.size(), used_ + n + kReadableFromLine + 1024)); }
 
 std::vector<std::string> ReportLines::ToStrings() const {
   std::vector<std::string> out;

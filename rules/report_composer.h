@@ -32,11 +32,14 @@ inline constexpr const char* kEndOfTransmission = "<end of transmission>";
 constexpr size_t kNumberRoom = 24;
 char* WriteLongDecimal(char* out, long long n);
 inline char* WriteDecimal(char* out, long long n) {
-  // Most numbers in reports are coordinates and counts below a hundred.
+  // Most numbers in reports are coordinates and counts below a hundred, as
+  // often of one digit as of two: the units go after the tens when there
+  // are any, and over them otherwise.
   if (n < 0 || n >= 100) return WriteLongDecimal(out, n);
-  if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-  *out++ = static_cast<char>('0' + n % 10);
-  return out;
+  const int two = n >= 10;
+  out[0] = static_cast<char>('0' + n / 10);
+  out[two] = static_cast<char>('0' + n % 10);
+  return out + 1 + two;
 }
 char* WriteOrdinal(char* out, long long n);
 
@@ -89,20 +92,28 @@ class ReportLines {
   }
   std::vector<std::string> ToStrings() const;
 
+  // So many characters can be read from the start of any line (past the
+  // text's end they hold anything), for readers that copy a fixed width.
+  static constexpr size_t kReadableFromLine = 80;
+
  private:
   friend class ReportComposer;
-  // Room for `n` more characters at the end of the text.
+  // Room for `n` more characters at the end of the text, and past them the
+  // room kReadableFromLine promises.
   char* Reserve(size_t n) {
-    if (text_.size() - used_ < n) Grow(n);
+    if (text_.size() - used_ < n + kReadableFromLine) Grow(n);
     return text_.data() + used_;
   }
   void Grow(size_t n);
   void Put(const char* text, size_t n) {
-    if (n == 0) return;
-    std::memcpy(Reserve(n), text, n);
+    char* out = Reserve(n);
+    if (n != 0) std::memcpy(out, text, n);
     used_ += n;
   }
-  void EndLine() { ends_.push_back(static_cast<uint32_t>(used_)); }
+  void EndLine() {
+    Reserve(0);  // an empty line may be the first thing written
+    ends_.push_back(static_cast<uint32_t>(used_));
+  }
 
   std::string text_;  // its size is the room; the first used_ characters hold text
   size_t used_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/report_composer.h"
+#include "rules/test_game.h"
 
 namespace va {
 namespace {
@@ -88,6 +89,51 @@ TEST(SightingsTest, DesignationsCountFromOne) {
   EXPECT_EQ(FleetDesignation(0), "FS-1");
   EXPECT_EQ(FleetDesignation(15999), "FS-16000");
   EXPECT_EQ(BaseDesignation(41), "BS-42");
+}
+
+// A unit that changed place is forgotten by every empire, in the marks
+// table and in its place entry's copy, whether it moved into a list of its
+// own or a crowded one, or died first; a neighbour keeps its marks.
+TEST(SightingsTest, ClearingForgetsEveryMarkInTableAndPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, uint8_t>> marks;  // empire, mark
+    int to_x;                                    // where it moves before the clear
+    bool killed;
+  } cases[] = {
+      {"known to nobody", {}, 6, false},
+      {"sighted by one", {{2, kSighted}}, 6, false},
+      {"known to several", {{2, kEngaged}, {3, kIdentified}, {4, kSighted}}, 6, false},
+      {"joins a crowded place", {{3, kIdentified}}, 7, false},
+      {"stays where it was", {{2, kSighted}, {4, kEngaged}}, 5, false},
+      {"dead before the clear", {{2, kIdentified}}, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestGame t(4);
+    const int mover = t.FleetEntry(t.AddFleet(1, 1, 5, 5, 0.0));
+    const int neighbour = t.FleetEntry(t.AddFleet(2, 1, 7, 5, 0.0));
+    t.AddFleet(3, 1, 7, 5, 0.0);
+    t.Ready();
+    RaiseSightingMark(t.ctx, neighbour, 1, kIdentified);
+    for (const auto& [empire, mark] : c.marks) RaiseSightingMark(t.ctx, mover, empire, mark);
+    t.game.SetWorkPlace(mover, c.to_x, 5, false);
+    if (c.killed) t.game.KillWorkEntry(mover);
+    ClearSightingMarks(t.ctx, mover);
+
+    const WorkEntry& w = t.game.work[mover];
+    for (int e = 1; e <= 4; ++e) EXPECT_EQ(SightingMark(t.ctx, mover, e), kUnseen) << "empire " << e;
+    EXPECT_FALSE(t.seen.AnyMark(w.seen_record));
+    if (const PlaceEntry* listed = t.game.places.Listed(mover, w)) {
+      EXPECT_EQ(listed->marks, 0u);
+    } else {
+      EXPECT_TRUE(c.killed);
+    }
+    EXPECT_EQ(SightingMark(t.ctx, neighbour, 1), kIdentified);
+    ASSERT_NE(t.game.places.Listed(neighbour, t.game.work[neighbour]), nullptr);
+    EXPECT_EQ(t.game.places.Listed(neighbour, t.game.work[neighbour])->marks,
+              uint64_t{kIdentified} << SeenMarks::Shift(1));
+  }
 }
 
 }  // namespace

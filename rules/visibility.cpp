@@ -10,8 +10,6 @@ namespace va {
 namespace {
 constexpr double kMissionFactor[14] = {1.0, 1.0, 1.0, 2.0, 1.0, 1.1, 20.0, 20.0, 20.0, 1.2, 1.5, 2.0, 2.0, 1.0};
 
-bool Scouting(int mission) { return mission == 10 || mission == 11; }
-
 // Every fleet's visibility is worked out every week: the factors that depend
 // on one small whole number are looked up, with the very values the
 // expressions give.
@@ -27,8 +25,6 @@ const std::array<double, kScoutTable> kScoutTerm = [] {
   return t;
 }();
 }  // namespace
-
-bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
 
 double MissionVisibilityFactor(int mission) { return mission >= 0 && mission <= 13 ? kMissionFactor[mission] : 1.0; }
 
@@ -46,27 +42,11 @@ double FleetVisibility(const FleetRecord& f) {
   return v / 52;
 }
 
-double FleetWatchfulness(const FleetRecord& f) {
-  if (!FleetAtPost(f)) return 1.0;
-  if (f.mission == 3) return 10.0;
-  if (f.mission == 5 || Scouting(f.mission)) return 5.0;
-  return 1.0;
-}
-
 bool StarbaseObserves(const StarbaseRecord& b) { return !b.in_transit; }
 
 double StarbaseWatchfulness(const StarbaseRecord& b) {
   if (!StarbaseObserves(b)) return 0;
   return InSystem(b.z) ? 25.0 : 30.0;
-}
-
-bool FleetIntercepts(const FleetRecord& f) {
-  if (FleetAtPost(f)) {
-    // A guard at its starbase stays with the base.
-    if (f.mission == 4) return false;
-    if (f.mission == 3 || f.mission == 5 || Scouting(f.mission)) return true;
-  }
-  return f.roe != 0;
 }
 
 }  // namespace va

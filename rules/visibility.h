@@ -14,7 +14,7 @@ inline bool FleetAtTarget(const FleetRecord& f) {
   return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
 }
 // At its post: stopped or at its target.
-bool FleetAtPost(const FleetRecord& fleet);
+inline bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
 
 // A fleet's visibility multiplier by mission while at its target (or on
 // mission 0).
@@ -25,12 +25,27 @@ double MissionVisibilityFactor(int mission);
 double FleetVisibility(const FleetRecord& fleet);
 inline double StarbaseVisibility() { return 90.0 / 52; }
 
-double FleetWatchfulness(const FleetRecord& fleet);
+// Inline, like FleetIntercepts: every observer of the contact step asks
+// both, and the test of its post is then made once.
+inline double FleetWatchfulness(const FleetRecord& f) {
+  if (!FleetAtPost(f)) return 1.0;
+  if (f.mission == 3) return 10.0;
+  if (f.mission == 5 || f.mission == 10 || f.mission == 11) return 5.0;
+  return 1.0;
+}
 // 0 when the base is in transit (it makes no observations).
 double StarbaseWatchfulness(const StarbaseRecord& base);
 bool StarbaseObserves(const StarbaseRecord& base);
 
 // Whether the fleet pursues its contacts (identifies them and decides).
-bool FleetIntercepts(const FleetRecord& fleet);
+inline bool FleetIntercepts(const FleetRecord& f) {
+  if (FleetAtPost(f)) {
+    // A guard at its starbase stays with the base.
+    if (f.mission == 4) return false;
+    // Patrols, world guards and scouts.
+    if (f.mission == 3 || f.mission == 5 || f.mission == 10 || f.mission == 11) return true;
+  }
+  return f.roe != 0;
+}
 
 }  // namespace va

@@ -104,6 +104,63 @@ TEST(VisibilityTest, WatchfulnessAndInterceptionByPost) {
   EXPECT_DOUBLE_EQ(StarbaseWatchfulness(b), 0.0);
 }
 
+// Every mission number a record can hold, at its post and off it, against
+// the rule as stated: patrols (3) watch ten times as hard and world guards
+// (5) and scouts (10, 11) five times, and they pursue, while at their post;
+// a starbase guard (4) at its post never pursues; otherwise the ROE decides.
+TEST(VisibilityTest, WatchAndPursuitForEveryMission) {
+  for (int mission = 0; mission <= 255; ++mission)
+    for (bool at_target : {false, true})
+      for (int speed : {0, 4})
+        for (int roe : {0, 1, 10}) {
+          FleetRecord f = Fleet(0, 0, 10, 0, 0.0, mission, speed, at_target);
+          f.roe = static_cast<uint8_t>(roe);
+          const bool post = speed == 0 || at_target;
+          double watch = 1.0;
+          bool pursues = roe != 0;
+          if (post && mission == 3) watch = 10.0;
+          if (post && (mission == 5 || mission == 10 || mission == 11)) watch = 5.0;
+          if (post && (mission == 3 || mission == 5 || mission == 10 || mission == 11)) pursues = true;
+          if (post && mission == 4) pursues = false;
+          SCOPED_TRACE(testing::Message() << "mission " << mission << " at target " << at_target << " speed "
+                                          << speed << " roe " << roe);
+          EXPECT_EQ(FleetAtPost(f), post);
+          EXPECT_EQ(FleetWatchfulness(f), watch);
+          EXPECT_EQ(FleetIntercepts(f), pursues);
+        }
+}
+
+// At its target only when sector and rounded depth all match; a target depth
+// above 1 counts as inside the system.
+TEST(VisibilityTest, AtTargetNeedsEveryCoordinate) {
+  struct Case {
+    const char* name;
+    int x, y;
+    double z;
+    int target_z;
+    bool at;
+  } cases[] = {
+      {"on the spot in open space", 5, 5, 0.2, 0, true},
+      {"on the spot inside", 5, 5, 0.5, 1, true},
+      {"deeper target depth", 5, 5, 0.9, 2, true},
+      {"wrong depth", 5, 5, 0.4, 1, false},
+      {"inside, target outside", 5, 5, 0.6, 0, false},
+      {"wrong column", 6, 5, 0.0, 0, false},
+      {"wrong row", 5, 4, 0.0, 0, false},
+  };
+  for (const Case& c : cases) {
+    FleetRecord f;
+    f.x = static_cast<uint8_t>(c.x);
+    f.y = static_cast<uint8_t>(c.y);
+    f.z = c.z;
+    f.target_x = f.target_y = 5;
+    f.target_z = static_cast<uint8_t>(c.target_z);
+    f.speed = 3;
+    EXPECT_EQ(FleetAtTarget(f), c.at) << c.name;
+    EXPECT_EQ(FleetAtPost(f), c.at) << c.name;
+  }
+}
+
 // A faster fleet always catches a slower one; an unnoticed interceptor
 // always catches a stationary fleet; a noticed one only when the other's ROE
 // takes the fight.
