@@ -16,20 +16,29 @@ struct QuietScreen : MaintScreen {
   void Line(std::string_view) override {}
 };
 
-TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
+// A scratch game directory with an empty results.dat, the run's context and
+// log, and a game of `empires` players of the given year.
+struct FilingGame {
+  FilingGame(uint16_t year, int empires) {
+    game.header.year = year;
+    game.empires.resize(empires);
+    for (int e = 1; e <= empires; ++e) game.Empire(e).ownership = kPlayer;
+    dir.ReplaceAll(kReportFile, {});
+  }
   test::TempDir tmp;
-  GameDir dir(tmp.path());
+  GameDir dir{tmp.path()};
   FakeClock clock;
-  Rng rng(1);
+  Rng rng{1};
   QuietScreen screen;
   MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
-  MaintOutput out(ctx);
+  MaintOutput out{ctx};
   GameState game;
-  game.header.year = 3004;
-  game.empires.resize(2);
-  game.Empire(1).ownership = kPlayer;
+};
+
+TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
+  FilingGame g(3004, 2);
+  auto& [tmp, dir, clock, rng, screen, ctx, out, game] = g;
   game.Empire(2).ownership = kRogue;
-  ASSERT_TRUE(dir.ReplaceAll(kReportFile, {}));
 
   ReportFiler filer(ctx, out, game);
   filer.Deliver(1, {"From A:", "one", "<end of transmission>"});
@@ -60,18 +69,8 @@ TEST(ReportFilingTest, ReportsAreChainedOnDiskForPlayersOnly) {
 // buffer still holds longer text after their end: each record carries the
 // text it is given and zeros after, as the plain encoding writes it.
 TEST(ReportFilingTest, RecordsHoldEachLineAndZerosWhateverItsLength) {
-  test::TempDir tmp;
-  GameDir dir(tmp.path());
-  FakeClock clock;
-  Rng rng(1);
-  QuietScreen screen;
-  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
-  MaintOutput out(ctx);
-  GameState game;
-  game.header.year = 3007;
-  game.empires.resize(1);
-  game.Empire(1).ownership = kPlayer;
-  ASSERT_TRUE(dir.ReplaceAll(kReportFile, {}));
+  FilingGame g(3007, 1);
+  auto& [tmp, dir, clock, rng, screen, ctx, out, game] = g;
 
   ReportLines lines;
   for (int i = 0; i < 90; ++i) lines.push_back(std::string(90, 'X'));
@@ -135,17 +134,8 @@ std::vector<std::string> NthReport(int n, int lines) {
 
 TEST_P(ReportFilingCostTest, SameFileAsOneByOneAppendsAtAFewOperationsInAll) {
   const FilingCase c = GetParam();
-  test::TempDir tmp;
-  GameDir dir(tmp.path());
-  FakeClock clock;
-  Rng rng(1);
-  QuietScreen screen;
-  MaintContext ctx{clock, rng, dir, screen, TokenTiming{}, {}};
-  MaintOutput out(ctx);
-  GameState game;
-  game.header.year = 3010;
-  game.empires.resize(4);
-  for (int e = 1; e <= 3; ++e) game.Empire(e).ownership = kPlayer;
+  FilingGame g(3010, 4);
+  auto& [tmp, dir, clock, rng, screen, ctx, out, game] = g;
   game.Empire(4).ownership = kRogue;
 
   std::vector<ReportRecord> expected;
