@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/rng.h"
 #include "rules/sightings.h"
 #include "rules/visibility.h"
 
@@ -346,22 +347,32 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       }
     }
 #endif
-    for (; draws != 0; draws &= draws - 1) {
-      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
-      const uint64_t m = obs.Mark(e.marks);
-      double visibility = e.visibility;
+    // Nothing but these draws happens before the first success, so a group
+    // of them is reserved at once and tested from the words ahead: the
+    // engine's index stays out of the loop.
+    while (draws != 0) {
+      const int group = std::min(std::popcount(draws), Mt19937_64::kAhead);
+      rng.Reserve(group);
+      for (int i = 0; i < group; ++i, draws &= draws - 1) {
+        const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+        const uint64_t m = obs.Mark(e.marks);
+        double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
-      // The copy follows the kept value, or a writer bypassed the keeper.
-      if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
-        std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
-        std::abort();
-      }
+        // The copy follows the kept value, or a writer bypassed the keeper.
+        if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
+          std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
+          std::abort();
+        }
 #endif
-      // NaN while a fleet's visibility is not known.
-      if (visibility != visibility) [[unlikely]]
-        visibility = g.KnowVisibility(e.record);
-      if (rng.PercentTest(Odds(visibility, obs, m))) [[unlikely]]
-        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+        // NaN while a fleet's visibility is not known.
+        if (visibility != visibility) [[unlikely]]
+          visibility = g.KnowVisibility(e.record);
+        if (Rng::PercentOf(rng.Peek(i), Odds(visibility, obs, m))) [[unlikely]] {
+          rng.Skip(i + 1);
+          return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+        }
+      }
+      rng.Skip(group);
     }
     batch += count;
   }
