@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/rng.h"
 #include "rules/sightings.h"
 #include "rules/visibility.h"
 
@@ -163,9 +164,9 @@ void PrefetchMarks(const Observer& obs, const PlaceEntry& e) {
 // and the checks after it read each entry's work entry, marks and a fleet's
 // kept visibility, all scattered over memory: they are asked for now, and
 // arrive while the sighting's rules and reports run.
-void PrefetchSighting(const GameState& g, const Observer& obs, const PlaceEntry& sighted,
+void PrefetchSighting(const GameState& g, const SeenMarks& seen, const Observer& obs, const PlaceEntry& sighted,
                       const std::vector<PlaceEntry>& rest) {
-  PrefetchMarks(obs, sighted);
+  seen.PrefetchMark(sighted.seen_record, obs.owner);
   for (const PlaceEntry& e : rest) {
     PrefetchLine(&g.work[static_cast<size_t>(e.index)]);
     PrefetchMarks(obs, e);
@@ -183,7 +184,7 @@ void PrefetchSighting(const GameState& g, const Observer& obs, const PlaceEntry&
   static thread_local std::vector<PlaceEntry> rest;
   const PlaceEntry e = sighted;
   rest.assign(next, end);
-  PrefetchSighting(ctx.game, obs, e, rest);
+  PrefetchSighting(ctx.game, ctx.seen, obs, e, rest);
   if (Sight(ctx, entry_index, me.kind == WorkKind::kStarbase, e, m, obs.intercepts)) return true;
   obs.Read(ctx.game, ctx.seen, ctx.game.work[entry_index]);
   return CheckRest(ctx, entry_index, me, obs, rest);
@@ -346,22 +347,33 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       }
     }
 #endif
-    for (; draws != 0; draws &= draws - 1) {
-      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
-      const uint64_t m = obs.Mark(e.marks);
-      double visibility = e.visibility;
+    // Nothing but these draws happens before the first success, so words
+    // are reserved a group at a time and tested ahead: the engine's index
+    // stays out of the loop. A group reserved but not all drawn only brings
+    // a refill early, which keeps the sequence.
+    while (draws != 0) {
+      rng.Reserve(Mt19937_64::kAhead);
+      int i = 0;
+      for (; i < Mt19937_64::kAhead && draws != 0; ++i, draws &= draws - 1) {
+        const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+        const uint64_t m = obs.Mark(e.marks);
+        double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
-      // The copy follows the kept value, or a writer bypassed the keeper.
-      if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
-        std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
-        std::abort();
-      }
+        // The copy follows the kept value, or a writer bypassed the keeper.
+        if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
+          std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
+          std::abort();
+        }
 #endif
-      // NaN while a fleet's visibility is not known.
-      if (visibility != visibility) [[unlikely]]
-        visibility = g.KnowVisibility(e.record);
-      if (rng.PercentTest(Odds(visibility, obs, m))) [[unlikely]]
-        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+        // NaN while a fleet's visibility is not known.
+        if (visibility != visibility) [[unlikely]]
+          visibility = g.KnowVisibility(e.record);
+        if (Rng::PercentOf(rng.Peek(i), Odds(visibility, obs, m))) [[unlikely]] {
+          rng.Skip(i + 1);
+          return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+        }
+      }
+      rng.Skip(i);
     }
     batch += count;
   }

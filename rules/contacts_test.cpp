@@ -302,6 +302,13 @@ TEST(ContactsTest, CompactStepDrawsAndDecidesAsThePlainChecks) {
       TestGame fast(4, seed), plain(4, seed);
       BuildCrowd(fast, c);
       BuildCrowd(plain, c);
+      // The engine renews its words every 312 draws; a group of draws
+      // reserved ahead must meet that point at every offset.
+      const int lead = static_cast<int>(seed * 26 % 312);
+      for (int k = 0; k < lead; ++k) {
+        fast.rng.Fraction();
+        plain.rng.Fraction();
+      }
       RunCrowd(fast, ResolveContacts);
       RunCrowd(plain, PlainContacts);
 

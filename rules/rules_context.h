@@ -71,6 +71,12 @@ class SeenMarks {
     packed_[record] = (packed_[record] & ~(uint64_t{3} << Shift(empire))) | uint64_t{value} << Shift(empire);
     MarkChanged(record);
   }
+  // Asks ahead for what raising the empire's mark on the record touches.
+  void PrefetchMark(int record, int empire) const {
+    if (record < 1 || record > size_ || empire < 1 || empire > kEmpires) return;
+    PrefetchLine(&packed_[record]);
+    PrefetchLine(&image_[static_cast<size_t>(record - 1) * WorkRecord::kSize + (empire - 1)]);
+  }
   WorkRecord Read(int record) const;
   void Write(int record, const WorkRecord& marks);
   void Clear(int record);
@@ -88,10 +94,20 @@ class SeenMarks {
   // The records changed since TakeChanged last ran, in ascending order
   // (some may hold again what they held then).
   void TakeChanged(std::vector<int>& records) {
-    records.swap(changed_);
-    changed_.clear();
-    std::sort(records.begin(), records.end());
-    for (int r : records) is_changed_[r] = 0;
+    records.clear();
+    if (changed_ == 0) return;
+    changed_ = 0;
+    // The flags in record order give the list sorted; most are clear, so
+    // they are looked at a word at a time.
+    const size_t end = is_changed_.size();
+    size_t r = 1;
+    for (; r + 8 <= end; r += 8) {
+      uint64_t word;
+      std::memcpy(&word, is_changed_.data() + r, sizeof word);
+      if (word == 0) continue;
+      for (size_t k = 0; k < 8; ++k) TakeFlag(r + k, records);
+    }
+    for (; r < end; ++r) TakeFlag(r, records);
   }
   // For a record whose write failed.
   void MarkChangedAgain(int record) {
@@ -102,15 +118,19 @@ class SeenMarks {
   // Only records whose bytes changed are listed: each week the writer looks
   // at these alone, not at every record between the lowest and the highest.
   void MarkChanged(int record) {
-    if (is_changed_[record]) return;
+    changed_ += is_changed_[record] ^ 1u;
     is_changed_[record] = 1;
-    changed_.push_back(record);
+  }
+  void TakeFlag(size_t record, std::vector<int>& records) {
+    if (!is_changed_[record]) return;
+    is_changed_[record] = 0;
+    records.push_back(static_cast<int>(record));
   }
   std::vector<uint64_t> packed_;  // by record, [0] unused
   std::vector<uint8_t> image_;    // Size() records of WorkRecord::kSize bytes
   int size_ = 0;
   std::vector<uint8_t> is_changed_;  // by record, [0] unused
-  std::vector<int> changed_;
+  size_t changed_ = 0;               // how many flags are set
 };
 
 inline void SeenMarks::Reset(int records) {
@@ -118,7 +138,7 @@ inline void SeenMarks::Reset(int records) {
   packed_.assign(static_cast<size_t>(size_) + 1, 0);
   image_.assign(static_cast<size_t>(size_) * WorkRecord::kSize, 0);
   is_changed_.assign(static_cast<size_t>(size_) + 1, 0);
-  changed_.clear();
+  changed_ = 0;
 }
 
 inline WorkRecord SeenMarks::Read(int record) const {
