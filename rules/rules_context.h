@@ -115,8 +115,9 @@ class SeenMarks {
   }
 
  private:
-  // Only records whose bytes changed are listed: each week the writer looks
-  // at these alone, not at every record between the lowest and the highest.
+  // Only records whose bytes changed are listed: at each flush the writer
+  // looks at these alone, not at every record between the lowest and the
+  // highest.
   void MarkChanged(int record) {
     changed_ += is_changed_[record] ^ 1u;
     is_changed_[record] = 1;
