@@ -114,7 +114,11 @@ uint64_t PlaceIndex::Remove(int index, const WorkEntry& w) {
 }
 
 void PlaceIndex::Move(int index, const WorkEntry& before, const WorkEntry& after) {
-  if (Key(before.x, before.y, before.in_system) == Key(after.x, after.y, after.in_system)) return;
+  const uint32_t to = Key(after.x, after.y, after.in_system);
+  if (Key(before.x, before.y, before.in_system) == to) return;
+  // The place entered is rarely in the cache: its head is asked for while
+  // the entry leaves the old place.
+  if (Made(to)) PrefetchLine(&lists_[to]);
   std::vector<PlaceEntry>* list = nullptr;
   PlaceEntry* e = Locate(index, before, list);
   if (!e) {

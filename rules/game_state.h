@@ -153,15 +153,18 @@ class PlaceIndex {
   // Lists differ in length from one object to the next, so a loop over the
   // lines would mispredict its end; a fixed number of lines is asked for,
   // the last of the list again where it is shorter (an empty list asks for
-  // its head, which may have no storage). Worked out as numbers, not
-  // pointers: the lines may lie past the list. The hardware follows a
-  // longer list on its own.
+  // its head, which may have no storage). A list of one entry, the mover's
+  // own, asks for its head too: the contact step finds nobody to read there,
+  // and the lines in flight are better spent on records. Worked out as
+  // numbers, not pointers: the lines may lie past the list. The hardware
+  // follows a longer list on its own.
   static constexpr int kPrefetchedLines = 4;
   void PrefetchEntries(int x, int y, bool in_system) const {
     const std::vector<PlaceEntry>* v = Find(x, y, in_system);
     if (!v) return;
-    const uintptr_t bytes = v->size() * sizeof(PlaceEntry);
-    const uintptr_t first = reinterpret_cast<uintptr_t>(bytes != 0 ? static_cast<const void*>(v->data()) : v);
+    const bool company = v->size() > 1;
+    const uintptr_t bytes = company ? v->size() * sizeof(PlaceEntry) : 0;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(company ? static_cast<const void*>(v->data()) : v);
     const uintptr_t last = first + bytes - (bytes != 0);
     for (uintptr_t i = 0; i < kPrefetchedLines; ++i)
       PrefetchLine(reinterpret_cast<const void*>(std::min(first + 64 * i, last)));
