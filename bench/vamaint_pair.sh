@@ -2,8 +2,9 @@
 # Times the real vamaint of two builds side by side on one core: each run on
 # a fresh copy of GAME (a directory from `maint_bench --write`), A and B in
 # turn, RUNS times; prints the medians of wall and processor time and the
-# fastest wall time.
-#   bench/vamaint_pair.sh A_VAMAINT B_VAMAINT GAME [RUNS] [CPU] -- SWITCHES...
+# fastest wall time. A second "--" gives B switches of its own (one program
+# against itself: the year against its /F /I).
+#   bench/vamaint_pair.sh A_VAMAINT B_VAMAINT GAME [RUNS] [CPU] -- SWITCHES... [-- B_SWITCHES...]
 set -eu
 a=$(realpath "$1") b=$(realpath "$2") game=$(realpath "$3")
 shift 3
@@ -11,6 +12,9 @@ runs=5 cpu=0
 [ "${1:-}" != "--" ] && { runs=$1; shift; }
 [ "${1:-}" != "--" ] && { cpu=$1; shift; }
 [ "${1:-}" = "--" ] && shift
+a_switches=() b_switches=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do a_switches+=("$1"); shift; done
+if [ "${1:-}" = "--" ]; then shift; b_switches=("$@"); else b_switches=("${a_switches[@]}"); fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vamaint_pair.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 TIMEFORMAT='%3R %3U %3S'
@@ -29,12 +33,13 @@ fastest() { sort -n | head -n 1; }
 
 : >"$scratch/a" && : >"$scratch/b"
 for ((i = 0; i < runs; i++)); do
-  one "$a" "$@" >>"$scratch/a"
-  one "$b" "$@" >>"$scratch/b"
+  one "$a" "${a_switches[@]}" >>"$scratch/a"
+  one "$b" "${b_switches[@]}" >>"$scratch/b"
 done
 for side in a b; do
-  bin=$a; [ $side = b ] && bin=$b
-  echo "$side: $bin $*: wall $(cut -d' ' -f1 "$scratch/$side" | median) ms" \
+  bin=$a switches=${a_switches[*]}
+  [ $side = b ] && bin=$b switches=${b_switches[*]}
+  echo "$side: $bin $switches: wall $(cut -d' ' -f1 "$scratch/$side" | median) ms" \
        "(fastest $(cut -d' ' -f1 "$scratch/$side" | fastest) ms)," \
        "cpu $(cut -d' ' -f2 "$scratch/$side" | median) ms (median of $runs)"
 done
