@@ -129,10 +129,13 @@ void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortInde
     std::abort();
   }
 #endif
-  // The tests are rarely all passed and each goes either way, object by
-  // object: one branch on them all.
-  const bool company = game.places.Entries(w.x, w.y, w.in_system).size() > 1;
-  if (w.alive & (w.kind == WorkKind::kFleet) & !w.visibility_kept & company) game.KnowVisibility(w.record);
+  // The kind goes either way object by object, but a fleet's visibility is
+  // nearly always kept already: one branch on the work entry's tests, and
+  // the place's list is read only past it.
+  const bool unknown = w.alive & (w.kind == WorkKind::kFleet) & !w.visibility_kept;
+  if (unknown) [[unlikely]] {
+    if (game.places.Entries(w.x, w.y, w.in_system).size() > 1) game.KnowVisibility(w.record);
+  }
 }
 
 }  // namespace
