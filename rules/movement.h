@@ -45,5 +45,9 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& target, double s
 // its sector or rounded depth changes. A starbase finds its guards through
 // `escorts` (built for the occasion when none is given).
 void MoveObject(RulesContext& ctx, int entry_index, EscortIndex* escorts = nullptr);
+// The same for a live entry whose kind the caller has told apart already.
+void MoveFleetEntry(RulesContext& ctx, int entry_index);
+void MoveStarbaseEntry(RulesContext& ctx, int entry_index, EscortIndex* escorts);
+void MoveIpbmEntry(RulesContext& ctx, int entry_index);
 
 }  // namespace va

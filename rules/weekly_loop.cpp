@@ -107,34 +107,59 @@ class RecordPrefetcher {
   if (report.Busy()) report.Start();
 }
 
-void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
-  GameState& game = ctx.game;
-  MoveObject(ctx, i, &escorts);
-  if (game.work[i].alive) ResolveContacts(ctx, i);
-  StartReport(ctx.report);
-  if (game.work[i].alive) {
-    if (game.work[i].kind == WorkKind::kFleet)
-      FleetMissionStep(ctx, directory, i);
-    else if (game.work[i].kind == WorkKind::kStarbase)
-      StarbaseAssignmentStep(ctx, i);
-  }
-  StartReport(ctx.report);
-  // The fleet's record is at hand now; the others' contact checks this week
-  // would otherwise each fetch it from memory to work its visibility out.
-  // A fleet alone in its place is left to the checks, if any come.
+// At the end of a fleet's week (in which it may have died). The fleet's
+// record is at hand now; the others' contact checks this week would
+// otherwise each fetch it from memory to work its visibility out. A fleet
+// alone in its place is left to the checks, if any come.
+void KnowVisibilityInCompany(GameState& game, int i) {
   const WorkEntry& w = game.work[i];
 #ifdef VA_CHECK_KEPT_VISIBILITY
-  if (w.alive && w.kind == WorkKind::kFleet && w.visibility_kept == std::isnan(game.KeptVisibility(w.record))) {
+  if (w.alive && w.visibility_kept == std::isnan(game.KeptVisibility(w.record))) {
     std::fprintf(stderr, "work entry %d does not know whether its visibility is kept\n", i);
     std::abort();
   }
 #endif
-  // The kind goes either way object by object, but a fleet's visibility is
-  // nearly always kept already: one branch on the work entry's tests, and
-  // the place's list is read only past it.
-  const bool unknown = w.alive & (w.kind == WorkKind::kFleet) & !w.visibility_kept;
-  if (unknown) [[unlikely]] {
+  // A fleet's visibility is nearly always kept already: one branch on the
+  // work entry's tests, and the place's list is read only past it.
+  if (w.alive & !w.visibility_kept) [[unlikely]] {
     if (game.places.Entries(w.x, w.y, w.in_system).size() > 1) game.KnowVisibility(w.record);
+  }
+}
+
+// One object's week, the kinds told apart once: an IPBM only moves (it
+// never checks contacts and has no step of its own); a fleet and a starbase
+// meet their contacts, then take their own steps.
+template <WorkKind kKind>
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
+  GameState& game = ctx.game;
+  if constexpr (kKind == WorkKind::kFleet)
+    MoveFleetEntry(ctx, i);
+  else if constexpr (kKind == WorkKind::kStarbase)
+    MoveStarbaseEntry(ctx, i, &escorts);
+  else
+    MoveIpbmEntry(ctx, i);
+  if constexpr (kKind != WorkKind::kIpbm) {
+    if (game.work[i].alive) ResolveContacts(ctx, i);
+    StartReport(ctx.report);
+    if (game.work[i].alive) {
+      if constexpr (kKind == WorkKind::kFleet)
+        FleetMissionStep(ctx, directory, i);
+      else
+        StarbaseAssignmentStep(ctx, i);
+    }
+  }
+  StartReport(ctx.report);
+  if constexpr (kKind == WorkKind::kFleet) KnowVisibilityInCompany(game, i);
+}
+
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
+  switch (ctx.game.work[i].kind) {
+    [[likely]] case WorkKind::kFleet:
+      return RunObjectWeek<WorkKind::kFleet>(ctx, directory, escorts, i);
+    case WorkKind::kStarbase:
+      return RunObjectWeek<WorkKind::kStarbase>(ctx, directory, escorts, i);
+    case WorkKind::kIpbm:
+      return RunObjectWeek<WorkKind::kIpbm>(ctx, directory, escorts, i);
   }
 }
 
