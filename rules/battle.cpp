@@ -108,6 +108,15 @@ struct UnitTally {
 
 }  // namespace
 
+// Places 0..n, each its own: a compaction writes the new places of the
+// units that move into it and puts them back afterwards, so that the
+// enemy's targets follow with one load each and nothing is built per call.
+static int* IdentityPlaces(int n) {
+  thread_local std::vector<int> places;
+  for (int i = static_cast<int>(places.size()); i <= n; ++i) places.push_back(i);
+  return places.data();
+}
+
 // Compacts the side, keeping the order, and maps the enemy's targets to the
 // new places (a lost unit's pursuers lose their target). `keep` says which
 // units stay; the others are counted in `out` when `escaped`, and taken off
@@ -122,18 +131,17 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   int first = from;
   while (first < n && keep(first, units[first])) ++first;
   if (first == n) return 0;
-  // new_place[i - first]: the new place (1-based) of unit i, 0 when it goes.
-  thread_local std::vector<int> new_place;
-  new_place.resize(n - first);
+  // map[p]: the new place of the unit at place p (1-based), 0 when it goes.
+  int* map = IdentityPlaces(n);
   int kept = first, lost_warships = 0;
   for (int i = first; i < n; ++i) {
     const BattleUnit& u = units[i];
     if (keep(i, u)) {
-      new_place[i - first] = kept + 1;
+      map[i + 1] = kept + 1;
       units[kept++] = u;
       continue;
     }
-    new_place[i - first] = 0;
+    map[i + 1] = 0;
     if (i < side.warships) ++lost_warships;
     if (tally) tally->Remove(u.type);
     if (escaped) {
@@ -146,20 +154,15 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   side.units.erase(side.units.begin() + kept, side.units.end());
   side.warships -= lost_warships;
   side.common_target = 0;
-  // Places first + 1 .. n are mapped; the others (none, earlier, beyond)
-  // fall outside the span as unsigned offsets.
-  const int* map = new_place.data();
-  const unsigned span = static_cast<unsigned>(n - first);
-  const unsigned base = static_cast<unsigned>(first) + 1;
-  // Which pursuers' targets move is random: masks instead of a branch.
+  // Every target is a place of the side or none; anything else is left.
+  const unsigned places = static_cast<unsigned>(n);
   for (BattleUnit& e : enemy.units) {
-    const unsigned k = static_cast<unsigned>(e.target) - base;
-    const unsigned in = 0u - static_cast<unsigned>(k < span);
-    const unsigned place = static_cast<unsigned>(map[k & in]);
-    e.target = static_cast<int>((place & in) | (static_cast<unsigned>(e.target) & ~in));
+    const unsigned t = static_cast<unsigned>(e.target);
+    if (t <= places) e.target = map[t];
   }
-  unsigned k = static_cast<unsigned>(enemy.common_target) - base;
-  if (k < span) enemy.common_target = map[k];
+  const unsigned t = static_cast<unsigned>(enemy.common_target);
+  if (t <= places) enemy.common_target = map[t];
+  for (int p = first + 1; p <= n; ++p) map[p] = p;
   return n - kept;
 }
 
