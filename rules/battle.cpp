@@ -289,8 +289,17 @@ struct Battle {
   }
 
   // Every armed unit chooses its target and shoots. Nothing leaves either
-  // side during the fire, so one view of the enemy serves the whole loop.
+  // side during the fire, so one view of the enemy serves the whole loop;
+  // the fire test is plain range unless the enemy scatters.
   void Fire(int n) {
+    if (Enemy(n).scatter)
+      FireAt<true>(n);
+    else
+      FireAt<false>(n);
+  }
+
+  template <bool kScattering>
+  void FireAt(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
     BattleUnit* units = own.units.data();
@@ -305,13 +314,19 @@ struct Battle {
     own.common_target = 0;
     // A battle ends as soon as a side has no units, so this never happens.
     if (foes.count == 0) return;
+    // The places a fresh target is drawn among, for a unit at a place of
+    // the enemy's warships and for one behind them.
+    const int near_places = FreshTargetPlaces(foes, 1);
+    const int far_places = FreshTargetPlaces(foes, foes.warships + 1);
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
       if (u.max_damage == 0) continue;
-      const int t = ChooseTarget(u, i + 1, foes, common, rng);
+      const int places = i < foes.warships ? near_places : far_places;
+      const int t = ChooseTargetAmong(u, places, foes, common, rng);
       BattleUnit& target = foe_units[t - 1];
-      if (PassesFireTest(u, target, foes, range, volley)) {
-        Shoot(u, target, rng);
+      const bool in_range = kScattering ? PassesFireTest(u, target, foes, range, volley) : u.range >= range;
+      if (in_range) {
+        ShootArmed(u, target, rng);
         // All ones for a target still afloat: a minimum without a branch.
         const unsigned place = static_cast<unsigned>(t - 1) | (0u - (target.hit_points != 0));
         first_wreck = std::min(first_wreck, place);
