@@ -108,14 +108,23 @@ struct UnitTally {
 
 }  // namespace
 
-// Places 0..n, each its own: a compaction writes the new places of the
-// units that move into it and puts them back afterwards, so that the
-// enemy's targets follow with one load each and nothing is built per call.
-static int* IdentityPlaces(int n) {
-  thread_local std::vector<int> places;
-  for (int i = static_cast<int>(places.size()); i <= n; ++i) places.push_back(i);
-  return places.data();
-}
+// The new places a compaction gives a side's units, kept from one call to
+// the next: map[p] == p for every p up to `clean`, so a compaction writes
+// only the places from its first lost unit on, and puts back only what an
+// earlier one left written below that. The enemy's targets follow with one
+// load each.
+struct PlaceMap {
+  std::vector<int> map;
+  int clean = -1;
+
+  // Places 0..n of which 0..first are their own.
+  int* From(int first, int n) {
+    for (int p = static_cast<int>(map.size()); p <= n; ++p) map.push_back(p);
+    for (int p = clean + 1; p <= first; ++p) map[p] = p;
+    clean = first;
+    return map.data();
+  }
+};
 
 // Compacts the side, keeping the order, and maps the enemy's targets to the
 // new places (a lost unit's pursuers lose their target). `keep` says which
@@ -132,7 +141,8 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   while (first < n && keep(first, units[first])) ++first;
   if (first == n) return 0;
   // map[p]: the new place of the unit at place p (1-based), 0 when it goes.
-  int* map = IdentityPlaces(n);
+  thread_local PlaceMap places_of;
+  int* map = places_of.From(first, n);
   int kept = first, lost_warships = 0;
   for (int i = first; i < n; ++i) {
     const BattleUnit& u = units[i];
@@ -162,7 +172,6 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   }
   const unsigned t = static_cast<unsigned>(enemy.common_target);
   if (t <= places) enemy.common_target = map[t];
-  for (int p = first + 1; p <= n; ++p) map[p] = p;
   return n - kept;
 }
 
