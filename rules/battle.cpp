@@ -119,10 +119,15 @@ struct PlaceMap {
 
   // Places 0..n of which 0..first are their own.
   int* From(int first, int n) {
-    for (int p = static_cast<int>(map.size()); p <= n; ++p) map.push_back(p);
+    if (static_cast<int>(map.size()) <= n) [[unlikely]]
+      Grow(n);
     for (int p = clean + 1; p <= first; ++p) map[p] = p;
     clean = first;
     return map.data();
+  }
+
+  [[gnu::noinline]] void Grow(int n) {
+    for (int p = static_cast<int>(map.size()); p <= n; ++p) map.push_back(p);
   }
 };
 
