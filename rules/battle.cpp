@@ -108,6 +108,29 @@ struct UnitTally {
 
 }  // namespace
 
+// The new places a compaction gives a side's units, kept from one call to
+// the next: map[p] == p for every p up to `clean`, so a compaction writes
+// only the places from its first lost unit on, and puts back only what an
+// earlier one left written below that. The enemy's targets follow with one
+// load each.
+struct PlaceMap {
+  std::vector<int> map;
+  int clean = -1;
+
+  // Places 0..n of which 0..first are their own.
+  int* From(int first, int n) {
+    if (static_cast<int>(map.size()) <= n) [[unlikely]]
+      Grow(n);
+    for (int p = clean + 1; p <= first; ++p) map[p] = p;
+    clean = first;
+    return map.data();
+  }
+
+  [[gnu::noinline]] void Grow(int n) {
+    for (int p = static_cast<int>(map.size()); p <= n; ++p) map.push_back(p);
+  }
+};
+
 // Compacts the side, keeping the order, and maps the enemy's targets to the
 // new places (a lost unit's pursuers lose their target). `keep` says which
 // units stay; the others are counted in `out` when `escaped`, and taken off
@@ -122,18 +145,18 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   int first = from;
   while (first < n && keep(first, units[first])) ++first;
   if (first == n) return 0;
-  // new_place[i - first]: the new place (1-based) of unit i, 0 when it goes.
-  thread_local std::vector<int> new_place;
-  new_place.resize(n - first);
+  // map[p]: the new place of the unit at place p (1-based), 0 when it goes.
+  thread_local PlaceMap places_of;
+  int* map = places_of.From(first, n);
   int kept = first, lost_warships = 0;
   for (int i = first; i < n; ++i) {
     const BattleUnit& u = units[i];
     if (keep(i, u)) {
-      new_place[i - first] = kept + 1;
+      map[i + 1] = kept + 1;
       units[kept++] = u;
       continue;
     }
-    new_place[i - first] = 0;
+    map[i + 1] = 0;
     if (i < side.warships) ++lost_warships;
     if (tally) tally->Remove(u.type);
     if (escaped) {
@@ -146,20 +169,14 @@ static int Compact(BattleSide& side, BattleSide& enemy, Keep keep, bool escaped,
   side.units.erase(side.units.begin() + kept, side.units.end());
   side.warships -= lost_warships;
   side.common_target = 0;
-  // Places first + 1 .. n are mapped; the others (none, earlier, beyond)
-  // fall outside the span as unsigned offsets.
-  const int* map = new_place.data();
-  const unsigned span = static_cast<unsigned>(n - first);
-  const unsigned base = static_cast<unsigned>(first) + 1;
-  // Which pursuers' targets move is random: masks instead of a branch.
+  // Every target is a place of the side or none; anything else is left.
+  const unsigned places = static_cast<unsigned>(n);
   for (BattleUnit& e : enemy.units) {
-    const unsigned k = static_cast<unsigned>(e.target) - base;
-    const unsigned in = 0u - static_cast<unsigned>(k < span);
-    const unsigned place = static_cast<unsigned>(map[k & in]);
-    e.target = static_cast<int>((place & in) | (static_cast<unsigned>(e.target) & ~in));
+    const unsigned t = static_cast<unsigned>(e.target);
+    if (t <= places) e.target = map[t];
   }
-  unsigned k = static_cast<unsigned>(enemy.common_target) - base;
-  if (k < span) enemy.common_target = map[k];
+  const unsigned t = static_cast<unsigned>(enemy.common_target);
+  if (t <= places) enemy.common_target = map[t];
   return n - kept;
 }
 
@@ -286,8 +303,17 @@ struct Battle {
   }
 
   // Every armed unit chooses its target and shoots. Nothing leaves either
-  // side during the fire, so one view of the enemy serves the whole loop.
+  // side during the fire, so one view of the enemy serves the whole loop;
+  // the fire test is plain range unless the enemy scatters.
   void Fire(int n) {
+    if (Enemy(n).scatter)
+      FireAt<true>(n);
+    else
+      FireAt<false>(n);
+  }
+
+  template <bool kScattering>
+  void FireAt(int n) {
     BattleSide& own = Side(n);
     BattleSide& enemy = Enemy(n);
     BattleUnit* units = own.units.data();
@@ -302,13 +328,19 @@ struct Battle {
     own.common_target = 0;
     // A battle ends as soon as a side has no units, so this never happens.
     if (foes.count == 0) return;
+    // The places a fresh target is drawn among, for a unit at a place of
+    // the enemy's warships and for one behind them.
+    const int near_places = FreshTargetPlaces(foes, 1);
+    const int far_places = FreshTargetPlaces(foes, foes.warships + 1);
     for (int i = 0; i < count; ++i) {
       BattleUnit& u = units[i];
       if (u.max_damage == 0) continue;
-      const int t = ChooseTarget(u, i + 1, foes, common, rng);
+      const int places = i < foes.warships ? near_places : far_places;
+      const int t = ChooseTargetAmong(u, places, foes, common, rng);
       BattleUnit& target = foe_units[t - 1];
-      if (PassesFireTest(u, target, foes, range, volley)) {
-        Shoot(u, target, rng);
+      const bool in_range = kScattering ? PassesFireTest(u, target, foes, range, volley) : u.range >= range;
+      if (in_range) {
+        ShootArmed(u, target, rng);
         // All ones for a target still afloat: a minimum without a branch.
         const unsigned place = static_cast<unsigned>(t - 1) | (0u - (target.hit_points != 0));
         first_wreck = std::min(first_wreck, place);

@@ -195,11 +195,13 @@ inline int FreshTargetPlaces(const Foes& foes, int place) {
 // whether the fresh draw happens, and nothing foresees it, so once the kept
 // target is given up both words are read ahead and the choice is worked
 // out without a branch on them; a test holds this to ChooseTargetWith.
-inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
+// The same with the places a fresh target is drawn among worked out by the
+// caller (FreshTargetPlaces), which a fire loop does once for each half.
+inline int ChooseTargetAmong(BattleUnit& u, int places, const Foes& foes, int& common_target, Rng& rng) {
   const int n = foes.count;
   if (n == 0) return u.target = 0;
   const int kept = u.target;
-  if (kept >= 1 && kept <= n) {
+  if (static_cast<unsigned>(kept - 1) < static_cast<unsigned>(n)) {
     if (foes.units[kept - 1].hit_points > 0) return kept;
     if (rng.PercentTest(kWreckRefire)) return kept;
   }
@@ -210,12 +212,15 @@ inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_
   const bool takes_common =
       common_in & ((rng.Peek(0) >> 11) < kTakeCommonTargetBound) & (common_hit_points > 0);
   // One place needs no draw, and is place 1 of any word.
-  const int places = FreshTargetPlaces(foes, place);
   const int fresh = static_cast<int>(Rng::BelowOf(rng.Peek(common_in), static_cast<uint32_t>(places))) + 1;
   rng.Skip(common_in + (!takes_common & (places > 1)));
   const int left_common = SelectIf(u.max_damage >= common_hit_points, 0, common);
   common_target = SelectIf(takes_common, left_common, fresh);
   return u.target = SelectIf(takes_common, common, fresh);
+}
+
+inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
+  return ChooseTargetAmong(u, FreshTargetPlaces(foes, place), foes, common_target, rng);
 }
 
 inline int ChooseTarget(BattleSide& own, int unit_index, BattleSide& enemy, Rng& rng) {
@@ -249,8 +254,8 @@ inline bool PassesFireTest(const BattleUnit& unit, const BattleUnit& target, con
 // no more than the target has left. Returns the damage dealt. The damage is
 // drawn only on a hit; the shot reads both words ahead and draws one or two,
 // so that nothing branches on the hit, which no processor can foresee.
-inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
-  if (unit.max_damage == 0) return 0;
+// ShootArmed is the shot of a unit known to be armed.
+inline int ShootArmed(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
   rng.Reserve(2);
   const bool hit = (rng.Peek(0) >> 11) < kHitChanceBound[unit.hit_chance];
   const int roll = static_cast<int>(Rng::BelowOf(rng.Peek(1), unit.max_damage)) + 1 - target.armour;
@@ -261,6 +266,11 @@ inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
   damage = damage > hp ? hp : damage;
   target.hit_points = static_cast<uint16_t>(hp - damage);
   return damage;
+}
+
+inline int Shoot(const BattleUnit& unit, BattleUnit& target, Rng& rng) {
+  if (unit.max_damage == 0) return 0;
+  return ShootArmed(unit, target, rng);
 }
 
 // Takes the units without hit points out of the side; enemy targets follow

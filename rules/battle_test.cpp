@@ -292,6 +292,51 @@ TEST(BattleTest, LossesAreRemovedAndTargetsFollow) {
   EXPECT_EQ(b.units[1].target, 3);
 }
 
+// Removals one after another, the first loss anywhere (before, at or beyond
+// the previous one's), sides of any size, against the plain rule: the
+// survivors keep their order, a pursuer of a lost unit loses its target,
+// the others follow their target to its new place.
+TEST(BattleTest, RepeatedRemovalsKeepOrderAndMoveTargetsAsThePlainRule) {
+  Rng pick(77);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    BattleSide a = SideOf(Ships(pick.Below(6), pick.Below(10), 1 + pick.Below(40), pick.Below(4)), 1, 6);
+    BattleSide b = SideOf(Ships(pick.Below(4), pick.Below(6), 1 + pick.Below(25)), 2, 6);
+    // Each unit of `a` carries its original place in its hit points.
+    for (size_t i = 0; i < a.units.size(); ++i) a.units[i].hit_points = static_cast<uint16_t>(i + 1);
+    while (!a.units.empty()) {
+      const int n = static_cast<int>(a.units.size());
+      for (BattleUnit& v : b.units) v.target = static_cast<int>(pick.Below(static_cast<uint32_t>(n + 1)));
+      b.common_target = static_cast<int>(pick.Below(static_cast<uint32_t>(n + 1)));
+      std::vector<uint16_t> before_ids;
+      for (const BattleUnit& u : a.units) before_ids.push_back(u.hit_points);
+      // A run of losses from a random place, with gaps.
+      const int from = static_cast<int>(pick.Below(static_cast<uint32_t>(n)));
+      for (int i = from; i < n; ++i)
+        if (i == from || pick.Below(3) == 0) a.units[i].hit_points = 0;
+      std::vector<uint16_t> want_ids;
+      std::vector<int> want_place(n + 1, 0);
+      for (int i = 0; i < n; ++i) {
+        if (a.units[i].hit_points == 0) continue;
+        want_ids.push_back(a.units[i].hit_points);
+        want_place[i + 1] = static_cast<int>(want_ids.size());
+      }
+      std::vector<int> want_targets;
+      for (const BattleUnit& v : b.units) want_targets.push_back(want_place[v.target]);
+      const int want_common = want_place[b.common_target];
+
+      ASSERT_EQ(RemoveLostUnits(a, b, 0, nullptr), n - static_cast<int>(want_ids.size()));
+      std::vector<uint16_t> ids;
+      for (const BattleUnit& u : a.units) ids.push_back(u.hit_points);
+      ASSERT_EQ(ids, want_ids);
+      std::vector<int> targets;
+      for (const BattleUnit& v : b.units) targets.push_back(v.target);
+      ASSERT_EQ(targets, want_targets);
+      ASSERT_EQ(b.common_target, want_common);
+    }
+  }
+}
+
 // How many numbers `rng` has drawn since it was `fresh` (same seed), up to 8.
 int DrawsTaken(Rng& rng, Rng fresh) {
   uint64_t next = rng.Below(1u << 31);
