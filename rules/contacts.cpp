@@ -335,6 +335,7 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   VerifyKeptMarks(obs, me, entry_index, list, n);
 #endif
   constexpr int kBatch = 64;
+  static_assert(kBatch <= Mt19937_64::kAhead);
   const PlaceEntry* const end = list + n;
   for (const PlaceEntry* batch = list; batch != end;) {
     const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - batch, kBatch));
@@ -347,34 +348,33 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       }
     }
 #endif
-    // Nothing but these draws happens before the first success, so words
-    // are reserved a group at a time and tested ahead: the engine's index
-    // stays out of the loop. A group reserved but not all drawn only brings
-    // a refill early, which keeps the sequence.
-    while (draws != 0) {
-      rng.Reserve(Mt19937_64::kAhead);
-      int i = 0;
-      for (; i < Mt19937_64::kAhead && draws != 0; ++i, draws &= draws - 1) {
-        const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
-        const uint64_t m = obs.Mark(e.marks);
-        double visibility = e.visibility;
+    // Nothing but these draws happens before the first success, so the
+    // words for all of them are reserved at once and read ahead: the
+    // engine's index stays out of the loop. Words reserved but not drawn
+    // only bring a refill early, which keeps the sequence.
+    rng.Reserve(count);
+    const uint64_t* const words = rng.Ahead();
+    int i = 0;
+    for (; draws != 0; ++i, draws &= draws - 1) {
+      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+      const uint64_t m = obs.Mark(e.marks);
+      double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
-        // The copy follows the kept value, or a writer bypassed the keeper.
-        if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
-          std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
-          std::abort();
-        }
-#endif
-        // NaN while a fleet's visibility is not known.
-        if (visibility != visibility) [[unlikely]]
-          visibility = g.KnowVisibility(e.record);
-        if (Rng::PercentOf(rng.Peek(i), Odds(visibility, obs, m))) [[unlikely]] {
-          rng.Skip(i + 1);
-          return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
-        }
+      // The copy follows the kept value, or a writer bypassed the keeper.
+      if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
+        std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
+        std::abort();
       }
-      rng.Skip(i);
+#endif
+      // NaN while a fleet's visibility is not known.
+      if (visibility != visibility) [[unlikely]]
+        visibility = g.KnowVisibility(e.record);
+      if (Rng::PercentOf(words[i], Odds(visibility, obs, m))) [[unlikely]] {
+        rng.Skip(i + 1);
+        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+      }
     }
+    rng.Skip(i);
     batch += count;
   }
   return false;
