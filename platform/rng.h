@@ -18,7 +18,7 @@ class Mt19937_64 {
   static constexpr int kWords = 312;
   // How many words Reserve can make ready at most: enough for a crowded
   // place's draws, tested all at once.
-  static constexpr int kAhead = 68;
+  static constexpr int kAhead = 64;
   explicit Mt19937_64(uint64_t seed);
   uint64_t operator()() {
     if (next_ >= kEnd) [[unlikely]] return RefillAndDraw();
