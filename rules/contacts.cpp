@@ -394,14 +394,26 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
 // sighting row; only a draw that succeeds goes on to the sighting rules.
-bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
-  GameState& g = ctx.game;
-  const WorkEntry& w = g.work[entry_index];
-  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
-  if (w.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(w))) return false;
-  std::span<const PlaceEntry> live = g.places.Entries(w.x, w.y, w.in_system);
+// The checks at the observer's place, when it shares the place.
+inline bool CheckAtPlace(RulesContext& ctx, int entry_index, const WorkEntry& w) {
+  std::span<const PlaceEntry> live = ctx.game.places.Entries(w.x, w.y, w.in_system);
   if (live.size() < 2) return false;
   return CheckPlace(ctx, entry_index, live.data(), static_cast<int>(live.size()));
+}
+
+// Out of line, so that the usual step (a fleet's) ends in jumps and keeps no
+// registers of its own.
+[[gnu::noinline]] bool StarbaseContacts(RulesContext& ctx, int entry_index) {
+  const WorkEntry& w = ctx.game.work[entry_index];
+  if (!StarbaseObserves(ctx.game.BaseOf(w))) return false;
+  return CheckAtPlace(ctx, entry_index, w);
+}
+
+bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
+  const WorkEntry& w = ctx.game.work[entry_index];
+  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
+  if (w.kind == WorkKind::kStarbase) return StarbaseContacts(ctx, entry_index);
+  return CheckAtPlace(ctx, entry_index, w);
 }
 
 }  // namespace
