@@ -24,14 +24,15 @@ namespace {
 
 // What the observer brings to each of its checks; read again after anything
 // happened, since a decision or battle may change its orders.
+// Read sets every field.
 struct Observer {
-  int owner = 0;
-  bool intercepts = false;
-  double watchfulness = 0;
-  const uint64_t* marks = nullptr;  // every empire's sighting marks, packed
-  uint32_t records = 0;
-  int shift = 0;           // where the owner's marks sit in each word
-  uint64_t mark_mask = 0;  // 3, or 0 for an owner that holds no marks
+  int owner;
+  bool intercepts;
+  double watchfulness;
+  const uint64_t* marks;  // every empire's sighting marks, packed
+  uint32_t records;
+  int shift;           // where the owner's marks sit in each word
+  uint64_t mark_mask;  // 3, or 0 for an owner that holds no marks
 
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
@@ -72,7 +73,9 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 }  // namespace
 
 bool ResolveContacts(RulesContext& ctx, int entry_index) {
-  if (entry_index < 0 || entry_index >= static_cast<int>(ctx.game.work.size())) return false;
+  // As pointers: the count of entries would take a division.
+  const std::vector<WorkEntry>& work = ctx.game.work;
+  if (entry_index < 0 || work.data() + entry_index >= work.data() + work.size()) return false;
   return ResolveContactsAt(ctx, entry_index);
 }
 
