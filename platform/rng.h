@@ -16,8 +16,9 @@ class Clock;
 class Mt19937_64 {
  public:
   static constexpr int kWords = 312;
-  // How many words Reserve can make ready at most.
-  static constexpr int kAhead = 8;
+  // How many words Reserve can make ready at most: enough for a crowded
+  // place's draws, tested all at once.
+  static constexpr int kAhead = 64;
   explicit Mt19937_64(uint64_t seed);
   uint64_t operator()() {
     if (next_ >= kEnd) [[unlikely]] return RefillAndDraw();
@@ -31,6 +32,8 @@ class Mt19937_64 {
   }
   // Word i after the next one drawn (i below what Reserve made ready).
   uint64_t Peek(int i) const { return buf_[next_ + i]; }
+  // The words Reserve made ready, for reading many at once.
+  const uint64_t* Ahead() const { return buf_ + next_; }
   // Draws the next k words, already reserved.
   void Skip(int k) { next_ += k; }
 
@@ -62,6 +65,7 @@ class Rng {
   // word:
   void Reserve(int k) { engine_.Reserve(k); }
   uint64_t Peek(int i) const { return engine_.Peek(i); }
+  const uint64_t* Ahead() const { return engine_.Ahead(); }
   void Skip(int k) { engine_.Skip(k); }
   // n > 0. Multiply-shift: the high word of a 64 x 32 bit product is
   // uniform enough for game draws and identical on every platform.
@@ -69,7 +73,11 @@ class Rng {
     return static_cast<uint32_t>((static_cast<unsigned __int128>(word) * n) >> 64);
   }
   static double FractionOf(uint64_t word) { return static_cast<double>(word >> 11) * 0x1.0p-53; }
-  static bool PercentOf(uint64_t word, double p) { return FractionOf(word) * 100.0 <= p; }
+  static constexpr double kPercentScale = 0x1.0p-53 * 100.0;
+  static_assert(kPercentScale == 0x1.9p-47, "100 / 2^53 is exact");
+  // FractionOf(word) * 100.0 <= p, in one product: scaling by 2^-53 is
+  // exact, so both products round the same number.
+  static bool PercentOf(uint64_t word, double p) { return static_cast<double>(word >> 11) * kPercentScale <= p; }
   // How many values of word >> 11 PercentOf passes for p: the fraction
   // grows with them, so PercentOf(word, p) == (word >> 11) < PercentBound(p),
   // one integer compare for a test whose p is known ahead.

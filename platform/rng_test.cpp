@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -151,6 +152,19 @@ TEST(RngTest, PercentBoundPassesExactlyTheWordsPercentOfPasses) {
   }
   EXPECT_EQ(Rng::PercentBound(-1), 0u);
   EXPECT_EQ(Rng::PercentBound(100), uint64_t{1} << 53);
+}
+
+// PercentOf is the fraction times 100 against the chance, to the last bit:
+// chances exactly at the product and one step to either side, for words of
+// every size.
+TEST(RngTest, PercentOfComparesTheFractionTimesAHundred) {
+  std::mt19937_64 words(91);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t w = words() >> (i % 64);
+    const double product = Rng::FractionOf(w) * 100.0;
+    for (double p : {product, std::nextafter(product, -1.0), std::nextafter(product, 200.0)})
+      ASSERT_EQ(Rng::PercentOf(w, p), Rng::FractionOf(w) * 100.0 <= p) << w << " " << p;
+  }
 }
 
 // The engine uses only the fastest refill this processor runs; every other

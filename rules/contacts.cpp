@@ -24,14 +24,15 @@ namespace {
 
 // What the observer brings to each of its checks; read again after anything
 // happened, since a decision or battle may change its orders.
+// Read sets every field.
 struct Observer {
-  int owner = 0;
-  bool intercepts = false;
-  double watchfulness = 0;
-  const uint64_t* marks = nullptr;  // every empire's sighting marks, packed
-  uint32_t records = 0;
-  int shift = 0;           // where the owner's marks sit in each word
-  uint64_t mark_mask = 0;  // 3, or 0 for an owner that holds no marks
+  int owner;
+  bool intercepts;
+  double watchfulness;
+  const uint64_t* marks;  // every empire's sighting marks, packed
+  uint32_t records;
+  int shift;           // where the owner's marks sit in each word
+  uint64_t mark_mask;  // 3, or 0 for an owner that holds no marks
 
   // The owner's mark on a work-file record, as SeenMarks::Mark.
   uint8_t Mark(int record) const {
@@ -72,7 +73,9 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 }  // namespace
 
 bool ResolveContacts(RulesContext& ctx, int entry_index) {
-  if (entry_index < 0 || entry_index >= static_cast<int>(ctx.game.work.size())) return false;
+  // As pointers: the count of entries would take a division.
+  const std::vector<WorkEntry>& work = ctx.game.work;
+  if (entry_index < 0 || work.data() + entry_index >= work.data() + work.size()) return false;
   return ResolveContactsAt(ctx, entry_index);
 }
 
@@ -335,6 +338,7 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   VerifyKeptMarks(obs, me, entry_index, list, n);
 #endif
   constexpr int kBatch = 64;
+  static_assert(kBatch <= Mt19937_64::kAhead);
   const PlaceEntry* const end = list + n;
   for (const PlaceEntry* batch = list; batch != end;) {
     const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - batch, kBatch));
@@ -347,34 +351,33 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
       }
     }
 #endif
-    // Nothing but these draws happens before the first success, so words
-    // are reserved a group at a time and tested ahead: the engine's index
-    // stays out of the loop. A group reserved but not all drawn only brings
-    // a refill early, which keeps the sequence.
-    while (draws != 0) {
-      rng.Reserve(Mt19937_64::kAhead);
-      int i = 0;
-      for (; i < Mt19937_64::kAhead && draws != 0; ++i, draws &= draws - 1) {
-        const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
-        const uint64_t m = obs.Mark(e.marks);
-        double visibility = e.visibility;
+    // Nothing but these draws happens before the first success, so the
+    // words for all of them are reserved at once and read ahead: the
+    // engine's index stays out of the loop. Words reserved but not drawn
+    // only bring a refill early, which keeps the sequence.
+    rng.Reserve(count);
+    const uint64_t* const words = rng.Ahead();
+    int i = 0;
+    for (; draws != 0; ++i, draws &= draws - 1) {
+      const PlaceEntry& e = batch[static_cast<unsigned>(std::countr_zero(draws))];
+      const uint64_t m = obs.Mark(e.marks);
+      double visibility = e.visibility;
 #ifdef VA_CHECK_KEPT_VISIBILITY
-        // The copy follows the kept value, or a writer bypassed the keeper.
-        if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
-          std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
-          std::abort();
-        }
-#endif
-        // NaN while a fleet's visibility is not known.
-        if (visibility != visibility) [[unlikely]]
-          visibility = g.KnowVisibility(e.record);
-        if (Rng::PercentOf(rng.Peek(i), Odds(visibility, obs, m))) [[unlikely]] {
-          rng.Skip(i + 1);
-          return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
-        }
+      // The copy follows the kept value, or a writer bypassed the keeper.
+      if (e.kind == WorkKind::kFleet && visibility == visibility && visibility != g.KnowVisibility(e.record)) {
+        std::fprintf(stderr, "place index visibility of work entry %d is stale\n", e.index);
+        std::abort();
       }
-      rng.Skip(i);
+#endif
+      // NaN while a fleet's visibility is not known.
+      if (visibility != visibility) [[unlikely]]
+        visibility = g.KnowVisibility(e.record);
+      if (Rng::PercentOf(words[i], Odds(visibility, obs, m))) [[unlikely]] {
+        rng.Skip(i + 1);
+        return FirstSighting(ctx, entry_index, me, obs, e, static_cast<uint8_t>(m), &e + 1, end);
+      }
     }
+    rng.Skip(i);
     batch += count;
   }
   return false;
@@ -394,14 +397,26 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
 // week costs what the crowded places cost, not every pair of objects. The
 // draws are made here from the place's compact list and the mover's own
 // sighting row; only a draw that succeeds goes on to the sighting rules.
-bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
-  GameState& g = ctx.game;
-  const WorkEntry& w = g.work[entry_index];
-  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
-  if (w.kind == WorkKind::kStarbase && !StarbaseObserves(g.BaseOf(w))) return false;
-  std::span<const PlaceEntry> live = g.places.Entries(w.x, w.y, w.in_system);
+// The checks at the observer's place, when it shares the place.
+inline bool CheckAtPlace(RulesContext& ctx, int entry_index, const WorkEntry& w) {
+  std::span<const PlaceEntry> live = ctx.game.places.Entries(w.x, w.y, w.in_system);
   if (live.size() < 2) return false;
   return CheckPlace(ctx, entry_index, live.data(), static_cast<int>(live.size()));
+}
+
+// Out of line, so that the usual step (a fleet's) ends in jumps and keeps no
+// registers of its own.
+[[gnu::noinline]] bool StarbaseContacts(RulesContext& ctx, int entry_index) {
+  const WorkEntry& w = ctx.game.work[entry_index];
+  if (!StarbaseObserves(ctx.game.BaseOf(w))) return false;
+  return CheckAtPlace(ctx, entry_index, w);
+}
+
+bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
+  const WorkEntry& w = ctx.game.work[entry_index];
+  if (!w.alive || w.kind == WorkKind::kIpbm) return false;
+  if (w.kind == WorkKind::kStarbase) return StarbaseContacts(ctx, entry_index);
+  return CheckAtPlace(ctx, entry_index, w);
 }
 
 }  // namespace
