@@ -1,5 +1,6 @@
 #include "rules/fleet_missions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -25,6 +26,41 @@ void UnitDirectory::Build(const GameState& game) {
     if (slot < 0) slot = i;
   }
   built_ = true;
+  joiners_.clear();
+  joiners_listed_ = false;
+  next_joiner_ = 0;
+}
+
+void UnitDirectory::ListJoiners(const GameState& game) const {
+  joiners_listed_ = true;
+  // The records are read in file order: in the work list's shuffled order
+  // each would be fetched from memory.
+  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
+    const FleetRecord& f = game.fleets[r - 1];
+    if (f.mission != 13) continue;
+    const int i = game.EntryOfFleetRecord(r);
+    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
+    const WorkEntry& w = game.work[i];
+    if (w.kind != WorkKind::kFleet || w.record != r || f.owner > game.EmpireCount() || f.target_id >= kNumbers) continue;
+    joiners_.push_back({i, Lookup(fleets_, f.owner, f.target_id), JoinKey(f.owner, f.target_id)});
+  }
+  std::sort(joiners_.begin(), joiners_.end(), [](const Joiner& a, const Joiner& b) { return a.index < b.index; });
+}
+
+// The first call, a call out of order, or one past joiners that no longer
+// join.
+int UnitDirectory::FindJoinedFleet(const GameState& game, int index, int owner, int target_id) const {
+  if (!built_) return Fleet(game, owner, target_id);
+  if (!joiners_listed_) ListJoiners(game);
+  const size_t n = joiners_.size();
+  size_t c = next_joiner_;
+  if (c > n || (c > 0 && joiners_[c - 1].index >= index))
+    c = static_cast<size_t>(std::partition_point(joiners_.begin(), joiners_.end(),
+                                                 [index](const Joiner& j) { return j.index < index; }) -
+                            joiners_.begin());
+  while (c < n && joiners_[c].index < index) ++c;
+  next_joiner_ = c;
+  return Listed(c, index, owner, target_id) ? TakeJoiner(game, c) : Fleet(game, owner, target_id);
 }
 
 namespace missions {
@@ -275,7 +311,7 @@ void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
 
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
-  int t = dir.Fleet(game, f.owner, f.target_id);
+  int t = dir.JoinedFleet(game, index, f.owner, f.target_id);
   if (t == index) {
     // A fleet cannot join itself.
     AbortJoiningItself(ctx, index);
