@@ -521,6 +521,8 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
       {"joining a fleet it is already aimed at", 13, 6, 6, 6, true, false},
       {"joining a fleet that has moved", 13, 6, 7, 6, true, true},
       {"joining a fleet now inside a system", 13, 6, 6, 6, true, true, 1.0},
+      {"a mission number no step knows", 200, 6, 7, 6, true, false},
+      {"the last number a record holds", 255, 6, 7, 6, true, false},
   };
   for (const KeepCase& c : cases) {
     TestGame t;
