@@ -22,18 +22,24 @@ constexpr size_t kSpan = ReportRecord::kYearAt - (ReportRecord::kTextAt + 1);
 static_assert(kSpan <= ReportLines::kReadableFromLine);
 
 #if defined(__SSE2__)
+// Ones over the first kSpan bytes, zeros over the next: the kSpan bytes from
+// kSpan - length on keep a line's `length` characters and clear the rest.
+constexpr std::array<uint8_t, 2 * kSpan> kKeepMask = [] {
+  std::array<uint8_t, 2 * kSpan> mask{};
+  for (size_t i = 0; i < kSpan; ++i) mask[i] = 0xff;
+  return mask;
+}();
+
 // A whole span at once: the lines come in every length, and a copy of the
 // length asked for branches on it.
 void PutTextSpan(uint8_t* to, const char* from, size_t length) {
-  static_assert(kSpan == 5 * 16);
-  const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i block = _mm_set1_epi8(16);
-  // Characters left from each block on, at most 72: fits a signed byte.
-  __m128i left = _mm_set1_epi8(static_cast<char>(length));
-  for (int k = 0; k < 5; ++k, left = _mm_sub_epi8(left, block)) {
-    const __m128i keep = _mm_cmpgt_epi8(left, position);
-    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), _mm_and_si128(text, keep));
+  static_assert(kSpan % 16 == 0);
+  const uint8_t* keep = kKeepMask.data() + kSpan - length;
+#pragma GCC unroll 5
+  for (size_t k = 0; k < kSpan; k += 16) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_and_si128(text, mask));
   }
 }
 #else

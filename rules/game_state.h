@@ -144,10 +144,11 @@ class PlaceIndex {
   // The same list without a copy: valid only until the index next changes,
   // so only for loops that move and kill nothing.
   Indices View(int x, int y, bool in_system) const;
+  // A place's number for the prefetches below; fixed while the map size is.
+  uint32_t KeyOf(int x, int y, bool in_system) const { return Key(x, y, in_system); }
   // Ask ahead for a place's list head, and (once the head has arrived) for
   // its entries.
-  void PrefetchHead(int x, int y, bool in_system) const {
-    const uint32_t k = Key(x, y, in_system);
+  void PrefetchHead(uint32_t k) const {
     if (Made(k)) PrefetchLine(&lists_[k]);
   }
   // Lists differ in length from one object to the next, so a loop over the
@@ -159,9 +160,9 @@ class PlaceIndex {
   // numbers, not pointers: the lines may lie past the list. The hardware
   // follows a longer list on its own.
   static constexpr int kPrefetchedLines = 4;
-  void PrefetchEntries(int x, int y, bool in_system) const {
-    const std::vector<PlaceEntry>* v = Find(x, y, in_system);
-    if (!v) return;
+  void PrefetchEntries(uint32_t k) const {
+    if (!Made(k)) return;
+    const std::vector<PlaceEntry>* v = &lists_[k];
     const bool company = v->size() > 1;
     const uintptr_t bytes = company ? v->size() * sizeof(PlaceEntry) : 0;
     const uintptr_t first = reinterpret_cast<uintptr_t>(company ? static_cast<const void*>(v->data()) : v);

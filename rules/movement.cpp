@@ -273,20 +273,25 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& t, double speed)
 }
 
 void MoveObject(RulesContext& ctx, int index, EscortIndex* escorts) {
-  GameState& game = ctx.game;
-  WorkEntry& w = game.work[index];
+  const WorkEntry& w = ctx.game.work[index];
   if (!w.alive) return;
   switch (w.kind) {
     [[likely]] case WorkKind::kFleet:
-      MoveFleet(ctx, index, w);
+      MoveFleetEntry(ctx, index);
       break;
     case WorkKind::kStarbase:
-      MoveStarbase(ctx, escorts, index);
+      MoveStarbaseEntry(ctx, index, escorts);
       break;
     case WorkKind::kIpbm:
-      MoveIpbm(ctx, index, w);
+      MoveIpbmEntry(ctx, index);
       break;
   }
 }
+
+void MoveFleetEntry(RulesContext& ctx, int index) { MoveFleet(ctx, index, ctx.game.work[index]); }
+
+void MoveStarbaseEntry(RulesContext& ctx, int index, EscortIndex* escorts) { MoveStarbase(ctx, escorts, index); }
+
+void MoveIpbmEntry(RulesContext& ctx, int index) { MoveIpbm(ctx, index, ctx.game.work[index]); }
 
 }  // namespace va

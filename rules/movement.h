@@ -2,6 +2,7 @@
 // targets, one weekly step at a time, and the distance between two places.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -23,8 +24,11 @@ double Distance(const SpacePoint& a, const SpacePoint& b);
 
 // std::floor, bit for bit. Positions in play are positive and small, where
 // dropping the fraction is exact and much cheaper than the library call.
+// Positive doubles order as their bits, and the rest (signed, NaN) lie
+// above 2^52 as unsigned numbers: 0 < v < 2^52 is one comparison.
 inline double MapFloor(double v) {
-  if (v > 0 && v < 4503599627370496.0) [[likely]]
+  constexpr uint64_t kTwoTo52 = 0x4330000000000000;  // bits of 2^52
+  if (std::bit_cast<uint64_t>(v) - 1 < kTwoTo52 - 1) [[likely]]
     return static_cast<double>(static_cast<int64_t>(v));
   return std::floor(v);
 }
@@ -41,5 +45,9 @@ SpacePoint StepToward(const SpacePoint& from, const SpacePoint& target, double s
 // its sector or rounded depth changes. A starbase finds its guards through
 // `escorts` (built for the occasion when none is given).
 void MoveObject(RulesContext& ctx, int entry_index, EscortIndex* escorts = nullptr);
+// The same for a live entry whose kind the caller has told apart already.
+void MoveFleetEntry(RulesContext& ctx, int entry_index);
+void MoveStarbaseEntry(RulesContext& ctx, int entry_index, EscortIndex* escorts);
+void MoveIpbmEntry(RulesContext& ctx, int entry_index);
 
 }  // namespace va

@@ -98,14 +98,17 @@ void ReportComposer::SetStardate(int week, int year) {
 void ReportComposer::Start() {
   discarding_ = false;
   Clear();
+  fresh_ = true;
 }
 
 void ReportComposer::StartDiscarded() {
   discarding_ = true;
+  fresh_ = false;
   Clear();
 }
 
 size_t ReportComposer::BeginLine() {
+  fresh_ = false;
   if (lines_.used_ > paragraph_from_) set_aside_.assign(paragraph());
   lines_.used_ = paragraph_from_;
   return paragraph_from_;
@@ -169,6 +172,7 @@ void ReportComposer::FleetHeading(const FleetRecord& f) {
 }
 
 void ReportComposer::StarbaseHeading(const StarbaseRecord& b) {
+  fresh_ = false;
   Clear();
   if (discarding_) return;
   char* out = lines_.Reserve(48 + 4 * kNumberRoom);
@@ -183,6 +187,7 @@ void ReportComposer::StarbaseHeading(const StarbaseRecord& b) {
 }
 
 void ReportComposer::PlanetHeading(const PlanetRecord& p) {
+  fresh_ = false;
   Clear();
   if (discarding_) return;
   lines_.Put("From planet \"", 13);
@@ -229,6 +234,7 @@ void ReportComposer::EndParagraph() {
 
 void ReportComposer::EndOfTransmission() {
   if (discarding_) return;
+  fresh_ = false;
   EndParagraph();
   lines_.push_back(kEndOfTransmission);
   OpenParagraph();

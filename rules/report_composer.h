@@ -151,9 +151,11 @@ class ReportComposer {
   // until the next Start or delivery, text is dropped instead of composed.
   void StartDiscarded();
   bool discarding() const { return discarding_; }
-  // Whether it holds text or is discarding, so that a fresh report needs a
-  // Start.
-  bool Busy() const { return discarding_ || !lines_.empty() || lines_.used_ != paragraph_from_; }
+  // Whether anything was asked of it since the last Start (so it may hold
+  // text or be discarding): a fresh report then needs a Start. Asked once or
+  // twice for every object every week, so it is one flag that each writer
+  // lowers, not a look at the text.
+  bool Busy() const { return !fresh_; }
 
   // Headings. The fleet heading is added as the next line and puts the
   // fleet's mission title into the paragraph buffer; the starbase and planet
@@ -169,6 +171,7 @@ class ReportComposer {
   void Append(std::string_view text) {
     // Copied whole and then cut, so that a copy of a known length is a few
     // moves.
+    fresh_ = false;
     char* out = lines_.Reserve(text.size());
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     KeepWritten(text.size());
@@ -176,7 +179,10 @@ class ReportComposer {
   // For text written in place: room for `n` characters at the end of the
   // paragraph, and where the text written there ends. Like Append, the
   // paragraph keeps what fits.
-  char* WriteSpace(size_t n) { return lines_.Reserve(n); }
+  char* WriteSpace(size_t n) {
+    fresh_ = false;
+    return lines_.Reserve(n);
+  }
   void Written(const char* end) { KeepWritten(static_cast<size_t>(end - (lines_.text_.data() + lines_.used_))); }
   // The number in decimal, as std::to_string writes it.
   void AppendNumber(long long n) { Written(WriteDecimal(WriteSpace(kNumberRoom), n)); }
@@ -245,6 +251,7 @@ class ReportComposer {
   size_t paragraph_limit_ = kParagraphLimit;  // and may run up to here
   std::string set_aside_;       // the open paragraph while a line goes in above it
   bool discarding_ = false;
+  bool fresh_ = true;  // nothing asked of it since the last Start
 };
 
 // Word wrap of a paragraph into lines of at most 72 characters.

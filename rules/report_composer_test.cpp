@@ -302,6 +302,50 @@ TEST(ReportComposerTest, TextWrittenInPlaceKeepsToTheParagraphLimit) {
   EXPECT_EQ(discarded.paragraph(), "");
 }
 
+// The weekly loop restarts the composer only when it is busy: whatever leaves
+// text behind, or a discarded report open, must count as busy, or the next
+// report would begin with that text, or be dropped.
+TEST(ReportComposerTest, AnythingAskedSinceTheLastStartMakesItBusy) {
+  struct Case {
+    const char* what;
+    void (*act)(ReportComposer&);
+  };
+  const Case cases[] = {
+      {"Append", [](ReportComposer& r) { r.Append("text"); }},
+      {"AppendNumber", [](ReportComposer& r) { r.AppendNumber(12); }},
+      {"AppendOrdinal", [](ReportComposer& r) { r.AppendOrdinal(3); }},
+      {"written in place", [](ReportComposer& r) { r.Written(WriteText(r.WriteSpace(2), "ab")); }},
+      {"AddLine", [](ReportComposer& r) { r.AddLine("a line"); }},
+      {"empty AddLine", [](ReportComposer& r) { r.AddLine(""); }},
+      {"FleetHeading", [](ReportComposer& r) { r.FleetHeading(FleetRecord{}); }},
+      {"StarbaseHeading", [](ReportComposer& r) { r.StarbaseHeading(StarbaseRecord{}); }},
+      {"PlanetHeading", [](ReportComposer& r) { r.PlanetHeading(PlanetRecord{}); }},
+      {"CommandCenterHeading", [](ReportComposer& r) { r.CommandCenterHeading(); }},
+      {"EndOfTransmission", [](ReportComposer& r) { r.EndOfTransmission(); }},
+      {"StartDiscarded", [](ReportComposer& r) { r.StartDiscarded(); }},
+  };
+  EmpireRecord player;
+  player.ownership = kPlayer;
+  for (const Case& c : cases) {
+    ReportComposer r(1, 3000);
+    EXPECT_FALSE(r.Busy()) << c.what;
+    c.act(r);
+    EXPECT_TRUE(r.Busy()) << c.what;
+    r.Start();
+    EXPECT_FALSE(r.Busy()) << c.what;
+    EXPECT_TRUE(r.lines().empty()) << c.what;
+    EXPECT_EQ(r.paragraph(), "") << c.what;
+    c.act(r);
+    CollectingReportSink sink;
+    r.DeliverTo(1, player, sink);
+    EXPECT_FALSE(r.Busy()) << c.what;
+  }
+  // Ending an empty paragraph leaves nothing behind.
+  ReportComposer r(1, 3000);
+  r.EndParagraph();
+  EXPECT_FALSE(r.Busy());
+}
+
 TEST(ReportComposerTest, ReportLinesAreViewsOfOneBuffer) {
   ReportLines lines{"one", "", "three"};
   ASSERT_EQ(lines.size(), 3u);

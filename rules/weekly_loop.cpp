@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "gamedb/vocabulary.h"
@@ -85,18 +86,27 @@ class RecordPrefetcher {
   size_t span_[4];      // bytes
 };
 
+// Whether the work list holds entry `i`: compared in bytes, as a count of
+// entries takes a division, and the list may grow during the week.
+[[gnu::always_inline]] inline bool Holds(const std::vector<WorkEntry>& work, int i) {
+  const char* first = reinterpret_cast<const char*>(work.data());
+  const char* end = reinterpret_cast<const char*>(std::to_address(work.end()));
+  return static_cast<size_t>(i) * sizeof(WorkEntry) < static_cast<size_t>(end - first);
+}
+
 // The contact step reads the mover's place list, scattered like the records:
 // the head of the one after next and the entries of the next are asked for
-// (the head a step before the entries that it points to).
-[[gnu::always_inline]] inline void PrefetchPlace(const GameState& game, int next, int after) {
-  const int n = static_cast<int>(game.work.size());
-  if (after < n) {
+// (the head a step before the entries that it points to). The place key of
+// the next was worked out for its head a step before: `key` carries it
+// over, and returns the key of the one after next. (An object that moved
+// meanwhile has the old one, which costs no more than a prefetch that
+// misses.)
+[[gnu::always_inline]] inline void PrefetchPlace(const GameState& game, int next, int after, uint32_t& key) {
+  if (Holds(game.work, next)) game.places.PrefetchEntries(key);
+  if (Holds(game.work, after)) {
     const WorkEntry& w = game.work[after];
-    game.places.PrefetchHead(w.x, w.y, w.in_system);
-  }
-  if (next < n) {
-    const WorkEntry& w = game.work[next];
-    game.places.PrefetchEntries(w.x, w.y, w.in_system);
+    key = game.places.KeyOf(w.x, w.y, w.in_system);
+    game.places.PrefetchHead(key);
   }
 }
 
@@ -107,32 +117,60 @@ class RecordPrefetcher {
   if (report.Busy()) report.Start();
 }
 
-void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
-  GameState& game = ctx.game;
-  MoveObject(ctx, i, &escorts);
-  if (game.work[i].alive) ResolveContacts(ctx, i);
-  StartReport(ctx.report);
-  if (game.work[i].alive) {
-    if (game.work[i].kind == WorkKind::kFleet)
-      FleetMissionStep(ctx, directory, i);
-    else if (game.work[i].kind == WorkKind::kStarbase)
-      StarbaseAssignmentStep(ctx, i);
-  }
-  StartReport(ctx.report);
-  // The fleet's record is at hand now; the others' contact checks this week
-  // would otherwise each fetch it from memory to work its visibility out.
-  // A fleet alone in its place is left to the checks, if any come.
+// At the end of a fleet's week (in which it may have died). The fleet's
+// record is at hand now; the others' contact checks this week would
+// otherwise each fetch it from memory to work its visibility out. A fleet
+// alone in its place is left to the checks, if any come.
+void KnowVisibilityInCompany(GameState& game, int i) {
   const WorkEntry& w = game.work[i];
 #ifdef VA_CHECK_KEPT_VISIBILITY
-  if (w.alive && w.kind == WorkKind::kFleet && w.visibility_kept == std::isnan(game.KeptVisibility(w.record))) {
+  if (w.alive && w.visibility_kept == std::isnan(game.KeptVisibility(w.record))) {
     std::fprintf(stderr, "work entry %d does not know whether its visibility is kept\n", i);
     std::abort();
   }
 #endif
-  // The tests are rarely all passed and each goes either way, object by
-  // object: one branch on them all.
-  const bool company = game.places.Entries(w.x, w.y, w.in_system).size() > 1;
-  if (w.alive & (w.kind == WorkKind::kFleet) & !w.visibility_kept & company) game.KnowVisibility(w.record);
+  // A fleet's visibility is nearly always kept already: one branch on the
+  // work entry's tests, and the place's list is read only past it.
+  if (w.alive & !w.visibility_kept) [[unlikely]] {
+    if (game.places.Entries(w.x, w.y, w.in_system).size() > 1) game.KnowVisibility(w.record);
+  }
+}
+
+// One object's week, the kinds told apart once: an IPBM only moves (it
+// never checks contacts and has no step of its own); a fleet and a starbase
+// meet their contacts, then take their own steps.
+template <WorkKind kKind>
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
+  GameState& game = ctx.game;
+  if constexpr (kKind == WorkKind::kFleet)
+    MoveFleetEntry(ctx, i);
+  else if constexpr (kKind == WorkKind::kStarbase)
+    MoveStarbaseEntry(ctx, i, &escorts);
+  else
+    MoveIpbmEntry(ctx, i);
+  if constexpr (kKind != WorkKind::kIpbm) {
+    if (game.work[i].alive) ResolveContacts(ctx, i);
+    StartReport(ctx.report);
+    if (game.work[i].alive) {
+      if constexpr (kKind == WorkKind::kFleet)
+        FleetMissionStep(ctx, directory, i);
+      else
+        StarbaseAssignmentStep(ctx, i);
+    }
+  }
+  StartReport(ctx.report);
+  if constexpr (kKind == WorkKind::kFleet) KnowVisibilityInCompany(game, i);
+}
+
+void RunObjectWeek(RulesContext& ctx, const UnitDirectory& directory, EscortIndex& escorts, int i) {
+  switch (ctx.game.work[i].kind) {
+    [[likely]] case WorkKind::kFleet:
+      return RunObjectWeek<WorkKind::kFleet>(ctx, directory, escorts, i);
+    case WorkKind::kStarbase:
+      return RunObjectWeek<WorkKind::kStarbase>(ctx, directory, escorts, i);
+    case WorkKind::kIpbm:
+      return RunObjectWeek<WorkKind::kIpbm>(ctx, directory, escorts, i);
+  }
 }
 
 }  // namespace
@@ -154,9 +192,10 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     const RecordPrefetcher records(game);
-    for (int i = 0; i < static_cast<int>(game.work.size()); ++i) {
-      if (i + 4 < static_cast<int>(game.work.size())) records.Prefetch(game.work[i + 4]);
-      PrefetchPlace(game, i + 1, i + 2);
+    uint32_t key = Holds(game.work, 1) ? game.places.KeyOf(game.work[1].x, game.work[1].y, game.work[1].in_system) : 0;
+    for (int i = 0; Holds(game.work, i); ++i) {
+      if (Holds(game.work, i + 4)) records.Prefetch(game.work[i + 4]);
+      PrefetchPlace(game, i + 1, i + 2, key);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
   }
