@@ -69,10 +69,7 @@ void EscortIndex::Note(const GameState& game, int entry) {
   if (pos == v.end() || *pos != entry) v.insert(pos, entry);
 }
 
-const std::vector<int>& EscortIndex::Guards(const GameState& game, int owner, int base_id) {
-  std::vector<int>* list = Find(owner, base_id);
-  if (list == nullptr) return none_;
-  std::vector<int>& v = *list;
+std::vector<int>& EscortIndex::Prune(const GameState& game, std::vector<int>& v, int owner, int base_id) {
   v.erase(std::remove_if(v.begin(), v.end(), [&](int i) { return !StillGuards(game, i, owner, base_id); }), v.end());
   return v;
 }

@@ -24,7 +24,11 @@ class EscortIndex {
   void Note(const GameState& game, int fleet_entry);
   // Work-list indices of the live fleets of `owner` guarding base
   // `base_id`, in work-list order. Valid until the index next changes.
-  const std::vector<int>& Guards(const GameState& game, int owner, int base_id);
+  const std::vector<int>& Guards(const GameState& game, int owner, int base_id) {
+    // Most bases have no guard: answered here, without a call.
+    std::vector<int>* list = Find(owner, base_id);
+    return list == nullptr ? none_ : Prune(game, *list, owner, base_id);
+  }
 
   // The escort of the starbase of work entry `base_entry`: the first guard
   // that holds still and either stands at the base's place or, when the
@@ -52,6 +56,8 @@ class EscortIndex {
     return FindOther(owner, base_id);
   }
   std::vector<int>* FindOther(int owner, int base_id);
+  // Drops the entries of `list` that no longer guard; returns it.
+  static std::vector<int>& Prune(const GameState& game, std::vector<int>& list, int owner, int base_id);
   // The list of (owner, base_id), made when there is none.
   std::vector<int>& Make(int owner, int base_id);
   // A filed entry that still counts as a guard of `base_id`.

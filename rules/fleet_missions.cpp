@@ -1,5 +1,7 @@
 #include "rules/fleet_missions.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -25,6 +27,41 @@ void UnitDirectory::Build(const GameState& game) {
     if (slot < 0) slot = i;
   }
   built_ = true;
+  joiners_.clear();
+  joiners_listed_ = false;
+  next_joiner_ = 0;
+}
+
+void UnitDirectory::ListJoiners(const GameState& game) const {
+  joiners_listed_ = true;
+  // The records are read in file order: in the work list's shuffled order
+  // each would be fetched from memory.
+  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
+    const FleetRecord& f = game.fleets[r - 1];
+    if (f.mission != 13) continue;
+    const int i = game.EntryOfFleetRecord(r);
+    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
+    const WorkEntry& w = game.work[i];
+    if (w.kind != WorkKind::kFleet || w.record != r || f.owner > game.EmpireCount() || f.target_id >= kNumbers) continue;
+    joiners_.push_back({i, Lookup(fleets_, f.owner, f.target_id), JoinKey(f.owner, f.target_id)});
+  }
+  std::sort(joiners_.begin(), joiners_.end(), [](const Joiner& a, const Joiner& b) { return a.index < b.index; });
+}
+
+// The first call, a call out of order, or one past joiners that no longer
+// join.
+int UnitDirectory::FindJoinedFleet(const GameState& game, int index, int owner, int target_id) const {
+  if (!built_) return Fleet(game, owner, target_id);
+  if (!joiners_listed_) ListJoiners(game);
+  const size_t n = joiners_.size();
+  size_t c = next_joiner_;
+  if (c > n || (c > 0 && joiners_[c - 1].index >= index))
+    c = static_cast<size_t>(std::partition_point(joiners_.begin(), joiners_.end(),
+                                                 [index](const Joiner& j) { return j.index < index; }) -
+                            joiners_.begin());
+  while (c < n && joiners_[c].index < index) ++c;
+  next_joiner_ = c;
+  return Listed(c, index, owner, target_id) ? TakeJoiner(game, c) : Fleet(game, owner, target_id);
 }
 
 namespace missions {
@@ -181,12 +218,15 @@ namespace {
 
 }  // namespace
 
-void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void MoveMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   if (AtTarget(f)) ArriveAndAwaitOrders(ctx, index, f);
 }
 
-// The commonest mission of all: its test sits in the step itself.
-[[gnu::always_inline]] inline void SeekHomeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void HoldMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
+  if (f.speed != 0) Stop(ctx, index);
+}
+
+void SeekHomeMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.planets[p - 1].owner == f.owner) {
@@ -197,7 +237,7 @@ void MoveMission(RulesContext& ctx, int index, const FleetRecord& f) {
   SeekAnotherHome(ctx, index, f, p);
 }
 
-void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void PatrolMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   if (!f.HasWarships())
     AbortPatrol(ctx, index, f);
   else if (AtTarget(f) && f.speed != 0)
@@ -260,7 +300,7 @@ void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index
   Writable(ctx, index).mission = 0;
 }
 
-void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void GuardWorldMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   if (!f.HasWarships()) {
     AbortGuardingWorld(ctx, index, f);
     return;
@@ -275,7 +315,7 @@ void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f) {
 
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
-  int t = dir.Fleet(game, f.owner, f.target_id);
+  int t = dir.JoinedFleet(game, index, f.owner, f.target_id);
   if (t == index) {
     // A fleet cannot join itself.
     AbortJoiningItself(ctx, index);
@@ -299,35 +339,35 @@ void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const F
 
 namespace {
 
-[[gnu::always_inline]] inline void RunMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f) {
+void NoMission(RulesContext&, const UnitDirectory&, int, const FleetRecord&) {}
+
+// By mission number, every number a record can hold: the step picks its
+// mission's without a test of the number.
+constexpr std::array<missions::MissionStep, 256> kMissionSteps = [] {
   using namespace missions;
-  switch (f.mission) {
-    case 0:
-      if (f.speed != 0) Stop(ctx, index);
-      break;
-    case 1: MoveMission(ctx, index, f); break;
-    case 2: SeekHomeMission(ctx, index, f); break;
-    case 3: PatrolMission(ctx, index, f); break;
-    case 4: GuardStarbaseMission(ctx, dir, index, f); break;
-    case 5: GuardWorldMission(ctx, index, f); break;
-    case 6:
-    case 7:
-    case 8: AssaultGate(ctx, index, f); break;
-    case 9: ViewMission(ctx, index, f); break;
-    case 10: ScoutSectorMission(ctx, index, f); break;
-    case 11: ScoutSystemMission(ctx, index, f); break;
-    case 12: ColonizeMission(ctx, index, f); break;
-    case 13: JoinMission(ctx, dir, index, f); break;
-    default: break;
-  }
-}
+  std::array<MissionStep, 256> steps{};
+  steps.fill(&NoMission);
+  steps[0] = &HoldMission;
+  steps[1] = &MoveMission;
+  steps[2] = &SeekHomeMission;
+  steps[3] = &PatrolMission;
+  steps[4] = &GuardStarbaseMission;
+  steps[5] = &GuardWorldMission;
+  steps[6] = steps[7] = steps[8] = &AssaultGate;  // bombard, invade, blitz
+  steps[9] = &ViewMission;
+  steps[10] = &ScoutSectorMission;
+  steps[11] = &ScoutSystemMission;
+  steps[12] = &ColonizeMission;
+  steps[13] = &JoinMission;
+  return steps;
+}();
 
 // A fleet without warships has no rules of engagement. Its mission runs from
 // here, so that the step itself only ever hands on (and needs no frame).
 [[gnu::cold, gnu::noinline]] void DropRulesOfEngagementAndRunMission(RulesContext& ctx, const UnitDirectory& dir,
                                                                     int index, const FleetRecord& f) {
   missions::Writable(ctx, index).roe = 0;
-  RunMission(ctx, dir, index, f);
+  kMissionSteps[f.mission](ctx, dir, index, f);
 }
 
 }  // namespace
@@ -347,7 +387,7 @@ void FleetMissionStep(RulesContext& ctx, const UnitDirectory& dir, int index) {
   if (((f.roe != 0) & no_warships) != 0)
     DropRulesOfEngagementAndRunMission(ctx, dir, index, f);
   else
-    RunMission(ctx, dir, index, f);
+    kMissionSteps[f.mission](ctx, dir, index, f);
 }
 
 }  // namespace va

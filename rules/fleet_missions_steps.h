@@ -79,15 +79,20 @@ void SendFleetReport(RulesContext& ctx, const FleetRecord& f, Pieces&&... pieces
 // return home, and of a world mission whose target sector holds no world.
 [[gnu::cold, gnu::noinline]] void ArriveAndAwaitOrders(RulesContext& ctx, int index, const FleetRecord& f);
 
-void MoveMission(RulesContext& ctx, int index, const FleetRecord& f);
-void PatrolMission(RulesContext& ctx, int index, const FleetRecord& f);
+// The step of each mission, all of one type so that the step picks its
+// mission's from a table.
+using MissionStep = void (*)(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void HoldMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void MoveMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void SeekHomeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void PatrolMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 void GuardStarbaseMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
-void GuardWorldMission(RulesContext& ctx, int index, const FleetRecord& f);
-void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f);
-void ViewMission(RulesContext& ctx, int index, const FleetRecord& f);
-void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f);
-void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f);
-void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f);
+void GuardWorldMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void AssaultGate(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void ViewMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void ScoutSectorMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void ScoutSystemMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
+void ColonizeMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 void JoinMission(RulesContext& ctx, const UnitDirectory& dir, int index, const FleetRecord& f);
 
 }  // namespace va::missions

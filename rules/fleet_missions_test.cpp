@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gamedb/vocabulary.h"
 #include "rules/test_game.h"
@@ -519,6 +521,8 @@ TEST(FleetMissionsTest, StepTakesTheRecordForChangeOnlyWhenItChangesIt) {
       {"joining a fleet it is already aimed at", 13, 6, 6, 6, true, false},
       {"joining a fleet that has moved", 13, 6, 7, 6, true, true},
       {"joining a fleet now inside a system", 13, 6, 6, 6, true, true, 1.0},
+      {"a mission number no step knows", 200, 6, 7, 6, true, false},
+      {"the last number a record holds", 255, 6, 7, 6, true, false},
   };
   for (const KeepCase& c : cases) {
     TestGame t;
@@ -600,6 +604,53 @@ TEST(FleetMissionsTest, JoinStopsAtTheShipLimitOrWhenTheTargetIsGone) {
   EXPECT_EQ(LastBody(t, 1), "Join mission report: In light of the destruction of the 9th Fleet, we are holding our "
                             "current position in System(2,2) and are awaiting new orders.");
   EXPECT_EQ(t.Fleet(c).mission, 0);
+}
+
+// The joiners' list gives the fleet Fleet() names, whatever order the steps
+// come in and whatever has changed since it was made.
+TEST(FleetMissionsTest, DirectoryFindsTheJoinedFleetAsTheTableDoes) {
+  TestGame t(3);
+  // Record k is fleet k of empire 1 or 2; fleets 1, 3, 4 and 6 of empire 1
+  // and fleet 2 of empire 2 join.
+  struct Unit {
+    int owner, id, target_id;
+  };
+  const Unit units[] = {{1, 1, 2}, {1, 2, 0}, {1, 3, 9}, {1, 4, 2}, {2, 2, 0}, {2, 5, 2}, {1, 6, 6}};
+  std::vector<int> records;
+  for (const Unit& u : units) {
+    int k = t.AddFleet(u.owner, u.id, 3, 3, 0.0);
+    if (u.target_id != 0) {
+      t.Fleet(k).mission = 13;
+      t.Fleet(k).target_id = static_cast<uint16_t>(u.target_id);
+    }
+    records.push_back(k);
+  }
+  t.Ready();
+  UnitDirectory dir;
+  dir.Build(t.game);
+  auto expect_same = [&](const char* name, const std::vector<int>& order) {
+    for (int k : order) {
+      const FleetRecord& f = t.game.Fleet(k);
+      const int i = t.FleetEntry(k);
+      EXPECT_EQ(dir.JoinedFleet(t.game, i, f.owner, f.target_id), dir.Fleet(t.game, f.owner, f.target_id))
+          << name << ", record " << k;
+    }
+  };
+  std::vector<int> in_order = records;
+  std::sort(in_order.begin(), in_order.end(), [&](int a, int b) { return t.FleetEntry(a) < t.FleetEntry(b); });
+  expect_same("first week", in_order);
+  expect_same("second week", in_order);
+  std::vector<int> reversed(in_order.rbegin(), in_order.rend());
+  expect_same("out of order", reversed);
+  expect_same("the same fleet twice", {records[0], records[0], records[3]});
+  // A joiner that now joins another fleet, one that no longer joins and a
+  // new joiner: the list does not know of the change.
+  t.Fleet(records[3]).target_id = 1;
+  t.Fleet(records[2]).mission = 0;
+  t.Fleet(records[1]).mission = 13;
+  t.Fleet(records[1]).target_id = 4;
+  expect_same("after the orders changed", in_order);
+  expect_same("after the orders changed, again", in_order);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ namespace {
 
 }  // namespace
 
-void AssaultGate(RulesContext& ctx, int index, const FleetRecord& f) {
+void AssaultGate(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   bool inside = InTargetSector(f) && InSystem(f.z);
@@ -152,7 +152,7 @@ namespace {
 
 }  // namespace
 
-void ViewMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void ViewMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   int p = game.PlanetAt(f.target_x, f.target_y);
   if (p != 0 && game.planets[p - 1].owner == f.owner) {
@@ -184,7 +184,7 @@ namespace {
 
 }  // namespace
 
-void ScoutSectorMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void ScoutSectorMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   if (f.scouts == 0)
     AbortScoutingSector(ctx, index, f);
   else if (AtTarget(f) && f.speed != 0)
@@ -274,7 +274,7 @@ namespace {
 
 }  // namespace
 
-void ScoutSystemMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void ScoutSystemMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   if (f.scouts == 0)
     AbortScoutingSystem(ctx, index, f);
   else if (AtTarget(f))
@@ -362,7 +362,7 @@ namespace {
 
 }  // namespace
 
-void ColonizeMission(RulesContext& ctx, int index, const FleetRecord& f) {
+void ColonizeMission(RulesContext& ctx, const UnitDirectory&, int index, const FleetRecord& f) {
   const GameState& game = ctx.game;
   if (f.etacs == 0) {
     AbortColonizing(ctx, index, f);
