@@ -43,18 +43,10 @@ void EscortIndex::Build(const GameState& game) {
   filed_.assign((kOwners * kNumbers + 63) / 64, 0);
   other_slots_.clear();
   lists_.clear();
-  // The records are read in file order rather than in the year's shuffled
-  // order of the work list, which would fetch each from memory; the lists
-  // are put in work-list order after.
-  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
-    const FleetRecord& f = game.fleets[r - 1];
-    if (f.mission != 4) continue;
-    const int i = game.EntryOfFleetRecord(r);
-    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
-    const WorkEntry& w = game.work[i];
-    if (!w.alive || w.kind != WorkKind::kFleet || w.record != r) continue;
-    Make(w.owner, f.target_id).push_back(i);
-  }
+  // The lists are put in work-list order after.
+  ForEachFleetOnMission(game, 4, [&](const FleetRecord& f, int i) {
+    if (game.work[i].alive) Make(game.work[i].owner, f.target_id).push_back(i);
+  });
   for (std::vector<int>& v : lists_) std::sort(v.begin(), v.end());
 }
 

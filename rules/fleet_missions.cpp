@@ -34,17 +34,10 @@ void UnitDirectory::Build(const GameState& game) {
 
 void UnitDirectory::ListJoiners(const GameState& game) const {
   joiners_listed_ = true;
-  // The records are read in file order: in the work list's shuffled order
-  // each would be fetched from memory.
-  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
-    const FleetRecord& f = game.fleets[r - 1];
-    if (f.mission != 13) continue;
-    const int i = game.EntryOfFleetRecord(r);
-    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
-    const WorkEntry& w = game.work[i];
-    if (w.kind != WorkKind::kFleet || w.record != r || f.owner > game.EmpireCount() || f.target_id >= kNumbers) continue;
+  ForEachFleetOnMission(game, 13, [&](const FleetRecord& f, int i) {
+    if (f.owner > game.EmpireCount() || f.target_id >= kNumbers) return;
     joiners_.push_back({i, Lookup(fleets_, f.owner, f.target_id), JoinKey(f.owner, f.target_id)});
-  }
+  });
   std::sort(joiners_.begin(), joiners_.end(), [](const Joiner& a, const Joiner& b) { return a.index < b.index; });
 }
 

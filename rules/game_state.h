@@ -320,4 +320,18 @@ struct GameState {
 };
 
 
+// Calls fn(record, entry) for every fleet record on `mission` that has a
+// fleet work entry, in file order: in the work list's shuffled order each
+// record would be fetched from memory.
+template <class Fn>
+void ForEachFleetOnMission(const GameState& game, uint8_t mission, Fn fn) {
+  for (int r = 1; r <= static_cast<int>(game.fleets.size()); ++r) {
+    if (game.fleets[r - 1].mission != mission) continue;
+    const int i = game.EntryOfFleetRecord(r);
+    if (i < 0 || i >= static_cast<int>(game.work.size())) continue;
+    const WorkEntry& w = game.work[i];
+    if (w.kind == WorkKind::kFleet && w.record == r) fn(game.fleets[r - 1], i);
+  }
+}
+
 }  // namespace va
