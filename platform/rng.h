@@ -77,7 +77,7 @@ class Rng {
   static_assert(kPercentScale == 0x1.9p-47, "100 / 2^53 is exact");
   // FractionOf(word) * 100.0 <= p, in one product: scaling by 2^-53 is
   // exact, so both products round the same number.
-  static bool PercentOf(uint64_t word, double p) { return static_cast<double>(word >> 11) * kPercentScale <= p; }
+  static constexpr bool PercentOf(uint64_t word, double p) { return static_cast<double>(word >> 11) * kPercentScale <= p; }
   // How many values of word >> 11 PercentOf passes for p: the fraction
   // grows with them, so PercentOf(word, p) == (word >> 11) < PercentBound(p),
   // one integer compare for a test whose p is known ahead.
@@ -85,7 +85,7 @@ class Rng {
     uint64_t lo = 0, hi = uint64_t{1} << 53;  // the bound lies in [lo, hi]
     while (lo < hi) {
       const uint64_t mid = lo + (hi - lo) / 2;
-      if (static_cast<double>(mid) * 0x1.0p-53 * 100.0 <= p)
+      if (PercentOf(mid << 11, p))
         lo = mid + 1;
       else
         hi = mid;

@@ -189,14 +189,13 @@ inline int FreshTargetPlaces(const Foes& foes, int place) {
   return SelectIf(warships_only, foes.warships, foes.count);
 }
 
-// The fleet battle's choice for the unit at `place`: ChooseTargetWith with
-// wrecks shot at again with kWreckRefire percent and a new target drawn
-// among FreshTargetPlaces. The common target's 30 percent test decides
-// whether the fresh draw happens, and nothing foresees it, so once the kept
-// target is given up both words are read ahead and the choice is worked
-// out without a branch on them; a test holds this to ChooseTargetWith.
-// The same with the places a fresh target is drawn among worked out by the
-// caller (FreshTargetPlaces), which a fire loop does once for each half.
+// The fleet battle's choice: ChooseTargetWith with wrecks shot at again
+// with kWreckRefire percent and a new target drawn among `places`
+// (FreshTargetPlaces of the unit's place, which a fire loop works out once
+// for each half). The common target's 30 percent test decides whether the
+// fresh draw happens, and nothing foresees it, so once the kept target is
+// given up both words are read ahead and the choice is worked out without a
+// branch on them; a test holds this to ChooseTargetWith.
 inline int ChooseTargetAmong(BattleUnit& u, int places, const Foes& foes, int& common_target, Rng& rng) {
   const int n = foes.count;
   if (n == 0) return u.target = 0;
@@ -219,6 +218,7 @@ inline int ChooseTargetAmong(BattleUnit& u, int places, const Foes& foes, int& c
   return u.target = SelectIf(takes_common, common, fresh);
 }
 
+// The same for the unit at `place`.
 inline int ChooseTarget(BattleUnit& u, int place, const Foes& foes, int& common_target, Rng& rng) {
   return ChooseTargetAmong(u, FreshTargetPlaces(foes, place), foes, common_target, rng);
 }

@@ -73,9 +73,7 @@ bool ResolveContactsAt(RulesContext& ctx, int entry_index);
 }  // namespace
 
 bool ResolveContacts(RulesContext& ctx, int entry_index) {
-  // As pointers: the count of entries would take a division.
-  const std::vector<WorkEntry>& work = ctx.game.work;
-  if (entry_index < 0 || work.data() + entry_index >= work.data() + work.size()) return false;
+  if (!HoldsEntry(ctx.game.work, entry_index)) return false;
   return ResolveContactsAt(ctx, entry_index);
 }
 
@@ -393,10 +391,6 @@ bool Check(RulesContext& ctx, int entry_index, const WorkEntry& me, Observer& ob
   return Check(ctx, entry_index, me, obs, list, n);
 }
 
-// The objects that share the mover's place come from the place index, so a
-// week costs what the crowded places cost, not every pair of objects. The
-// draws are made here from the place's compact list and the mover's own
-// sighting row; only a draw that succeeds goes on to the sighting rules.
 // The checks at the observer's place, when it shares the place.
 inline bool CheckAtPlace(RulesContext& ctx, int entry_index, const WorkEntry& w) {
   std::span<const PlaceEntry> live = ctx.game.places.Entries(w.x, w.y, w.in_system);
@@ -412,6 +406,10 @@ inline bool CheckAtPlace(RulesContext& ctx, int entry_index, const WorkEntry& w)
   return CheckAtPlace(ctx, entry_index, w);
 }
 
+// The objects that share the mover's place come from the place index, so a
+// week costs what the crowded places cost, not every pair of objects. The
+// draws are made from the place's compact list and the mover's own sighting
+// row; only a draw that succeeds goes on to the sighting rules.
 bool ResolveContactsAt(RulesContext& ctx, int entry_index) {
   const WorkEntry& w = ctx.game.work[entry_index];
   if (!w.alive || w.kind == WorkKind::kIpbm) return false;

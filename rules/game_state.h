@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -213,6 +214,14 @@ class PlaceIndex {
   uint32_t stride_ = 256;  // sectors 0 .. stride_ - 1 on each axis
   std::vector<uint32_t> sector_key_;  // PlaceNumber(x, y) << 1 at [y << 8 | x]
 };
+
+// Whether the work list holds entry `i` (any int, negative too): compared in
+// bytes, as a count of entries takes a division.
+[[gnu::always_inline]] inline bool HoldsEntry(const std::vector<WorkEntry>& work, int i) {
+  const char* first = reinterpret_cast<const char*>(work.data());
+  const char* end = reinterpret_cast<const char*>(std::to_address(work.end()));
+  return static_cast<size_t>(i) * sizeof(WorkEntry) < static_cast<size_t>(end - first);
+}
 
 struct GameState {
   GameHeader header;

@@ -236,8 +236,6 @@ EncounterDecision BaseIdentificationReport(RulesContext& ctx, int mover, int bas
   return d;
 }
 
-bool Scouting(const FleetRecord& f) { return f.mission == 10 || f.mission == 11; }
-
 }  // namespace
 
 bool FleetMeetsFleet(RulesContext& ctx, int mover, int other) {

@@ -13,6 +13,8 @@ inline bool FleetAtTarget(const FleetRecord& f) {
   int tz = f.target_z > 1 ? 1 : f.target_z;
   return f.x == f.target_x && f.y == f.target_y && RoundedDepth(f.z) == tz;
 }
+// On a scouting mission (sector or system).
+inline bool Scouting(const FleetRecord& f) { return f.mission == 10 || f.mission == 11; }
 // At its post: stopped or at its target.
 inline bool FleetAtPost(const FleetRecord& f) { return f.speed == 0 || FleetAtTarget(f); }
 
@@ -30,7 +32,7 @@ inline double StarbaseVisibility() { return 90.0 / 52; }
 inline double FleetWatchfulness(const FleetRecord& f) {
   if (!FleetAtPost(f)) return 1.0;
   if (f.mission == 3) return 10.0;
-  if (f.mission == 5 || f.mission == 10 || f.mission == 11) return 5.0;
+  if (f.mission == 5 || Scouting(f)) return 5.0;
   return 1.0;
 }
 // 0 when the base is in transit (it makes no observations).
@@ -43,7 +45,7 @@ inline bool FleetIntercepts(const FleetRecord& f) {
     // A guard at its starbase stays with the base.
     if (f.mission == 4) return false;
     // Patrols, world guards and scouts.
-    if (f.mission == 3 || f.mission == 5 || f.mission == 10 || f.mission == 11) return true;
+    if (f.mission == 3 || f.mission == 5 || Scouting(f)) return true;
   }
   return f.roe != 0;
 }

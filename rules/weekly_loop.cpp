@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "gamedb/vocabulary.h"
@@ -86,14 +85,6 @@ class RecordPrefetcher {
   size_t span_[4];      // bytes
 };
 
-// Whether the work list holds entry `i`: compared in bytes, as a count of
-// entries takes a division, and the list may grow during the week.
-[[gnu::always_inline]] inline bool Holds(const std::vector<WorkEntry>& work, int i) {
-  const char* first = reinterpret_cast<const char*>(work.data());
-  const char* end = reinterpret_cast<const char*>(std::to_address(work.end()));
-  return static_cast<size_t>(i) * sizeof(WorkEntry) < static_cast<size_t>(end - first);
-}
-
 // The contact step reads the mover's place list, scattered like the records:
 // the head of the one after next and the entries of the next are asked for
 // (the head a step before the entries that it points to). The place key of
@@ -102,8 +93,8 @@ class RecordPrefetcher {
 // meanwhile has the old one, which costs no more than a prefetch that
 // misses.)
 [[gnu::always_inline]] inline void PrefetchPlace(const GameState& game, int next, int after, uint32_t& key) {
-  if (Holds(game.work, next)) game.places.PrefetchEntries(key);
-  if (Holds(game.work, after)) {
+  if (HoldsEntry(game.work, next)) game.places.PrefetchEntries(key);
+  if (HoldsEntry(game.work, after)) {
     const WorkEntry& w = game.work[after];
     key = game.places.KeyOf(w.x, w.y, w.in_system);
     game.places.PrefetchHead(key);
@@ -192,9 +183,9 @@ void RunWeeks(RulesContext& ctx) {
     ctx.console.ClearWindow();
     ctx.console.Progress("Beginning the " + Ordinal(week) + " week of year " + std::to_string(game.header.year));
     const RecordPrefetcher records(game);
-    uint32_t key = Holds(game.work, 1) ? game.places.KeyOf(game.work[1].x, game.work[1].y, game.work[1].in_system) : 0;
-    for (int i = 0; Holds(game.work, i); ++i) {
-      if (Holds(game.work, i + 4)) records.Prefetch(game.work[i + 4]);
+    uint32_t key = HoldsEntry(game.work, 1) ? game.places.KeyOf(game.work[1].x, game.work[1].y, game.work[1].in_system) : 0;
+    for (int i = 0; HoldsEntry(game.work, i); ++i) {
+      if (HoldsEntry(game.work, i + 4)) records.Prefetch(game.work[i + 4]);
       PrefetchPlace(game, i + 1, i + 2, key);
       if (game.work[i].alive) RunObjectWeek(ctx, directory, escorts, i);
     }
