@@ -1,8 +1,9 @@
 #!/bin/bash
 # Times the real vamaint of two builds side by side on one core: each run on
 # a fresh copy of GAME (a directory from `maint_bench --write`), A and B in
-# turn, RUNS times; prints the medians of wall and processor time and the
-# fastest wall time. A second "--" gives B switches of its own (one program
+# turn, RUNS times; prints the medians of wall and processor time, the
+# fastest wall time, and the median of B's wall time over A's run by run
+# (which holds when the machine's speed drifts between runs). A second "--" gives B switches of its own (one program
 # against itself: the year against its /F /I).
 #   bench/vamaint_pair.sh A_VAMAINT B_VAMAINT GAME [RUNS] [CPU] -- SWITCHES... [-- B_SWITCHES...]
 set -eu
@@ -43,3 +44,5 @@ for side in a b; do
        "(fastest $(cut -d' ' -f1 "$scratch/$side" | fastest) ms)," \
        "cpu $(cut -d' ' -f2 "$scratch/$side" | median) ms (median of $runs)"
 done
+ratio=$(paste -d' ' "$scratch/a" "$scratch/b" | awk '$1 > 0 {printf "%.3f\n", $3 / $1}' | median)
+echo "b/a: wall $ratio (median of the $runs pairs)"
